@@ -1,0 +1,79 @@
+#include "platform/scripted_ui_host.h"
+
+#include <chrono>
+
+namespace quillo {
+
+ScriptedUiHost::ScriptedUiHost() : ui_thread_(std::this_thread::get_id()) {}
+
+void ScriptedUiHost::QueueYesNo(bool yes) { yes_no_.push_back(yes); }
+
+void ScriptedUiHost::QueuePassword(const std::string& text) { passwords_.emplace_back(true, text); }
+
+void ScriptedUiHost::QueuePasswordCancel() { passwords_.emplace_back(false, std::string()); }
+
+int ScriptedUiHost::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  boxes_.push_back({text, caption, flags});
+  if ((flags & 0xF) != kMbYesNo) return kIdOk;
+  bool yes = false;
+  if (!yes_no_.empty()) {
+    yes = yes_no_.front();
+    yes_no_.pop_front();
+  }
+  return yes ? kIdYes : kIdNo;
+}
+
+int ScriptedUiHost::AskPassword(std::string& text) {
+  ++password_prompts_;
+  if (passwords_.empty()) return 2;
+  auto [confirmed, typed] = passwords_.front();
+  passwords_.pop_front();
+  if (!confirmed) return 2;
+  text = typed;
+  return 1;
+}
+
+void ScriptedUiHost::SetBusyCursor(bool busy) { busy_ = busy; }
+
+void ScriptedUiHost::SetStatusText(const std::string& text) { status_texts_.push_back(text); }
+
+void ScriptedUiHost::ProcessMessages() {
+  for (;;) {
+    Pending* next = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (pending_.empty()) return;
+      next = pending_.front();
+      pending_.pop_front();
+    }
+    next->call();
+    {
+      std::lock_guard lock(mutex_);
+      next->done = true;
+    }
+    finished_.notify_all();
+  }
+}
+
+void ScriptedUiHost::WaitForMessages(int timeout_ms) {
+  {
+    std::unique_lock lock(mutex_);
+    posted_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                     [this] { return !pending_.empty(); });
+  }
+  ProcessMessages();
+}
+
+void ScriptedUiHost::RunOnUiThread(const std::function<void()>& call) {
+  if (std::this_thread::get_id() == ui_thread_) {
+    call();
+    return;
+  }
+  Pending pending{call, false};
+  std::unique_lock lock(mutex_);
+  pending_.push_back(&pending);
+  posted_.notify_all();
+  finished_.wait(lock, [&pending] { return pending.done; });
+}
+
+}  // namespace quillo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quillo {
+
+// Message-box flags as the ledger passes them around (the platform's values).
+inline constexpr int kMbOk = 0;
+inline constexpr int kMbYesNo = 4;
+inline constexpr int kMbIconStop = 16;
+inline constexpr int kMbIconQuestion = 32;
+inline constexpr int kMbIconExclamation = 48;
+
+// Message-box answers.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+// Everything the sync engine asks of a user interface. The engine never calls a
+// window directly: the Qt shell implements this with real dialogs, tests and the
+// command-line front end with scripted answers.
+//
+// All calls except RunOnUiThread are made on the UI thread.
+class UiHost {
+ public:
+  virtual ~UiHost() = default;
+
+  // A modal message box; returns kIdOk, kIdYes or kIdNo.
+  virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+
+  // The handheld password prompt: 1 with `text` set when confirmed, 2 (and
+  // `text` untouched) when cancelled.
+  virtual int AskPassword(std::string& text) = 0;
+
+  virtual void SetBusyCursor(bool busy) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+
+  // Runs whatever is pending (posted calls, window events) and returns.
+  virtual void ProcessMessages() = 0;
+
+  // Waits until something is pending or `timeout_ms` passed, then processes
+  // what is pending. Waiting loops use this so they never spin the processor.
+  virtual void WaitForMessages(int timeout_ms) = 0;
+
+  // Called from a worker thread: runs `call` on the UI thread and returns only
+  // after it ran (the synchronous hand-over of the transfer workers). Called on
+  // the UI thread, it runs `call` at once.
+  virtual void RunOnUiThread(const std::function<void()>& call) = 0;
+};
+
+// The process-wide UI host. Until one is installed, a host that answers every
+// box with its default button and never blocks is used, so the core can run
+// headless.
+UiHost& CurrentUiHost();
+
+// Installs `host` (not owned); nullptr restores the default host.
+void SetCurrentUiHost(UiHost* host);
+
+}  // namespace quillo
