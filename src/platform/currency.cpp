@@ -1,0 +1,63 @@
+#include "platform/currency.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quillo {
+namespace {
+
+// Scales by 10000 in extended precision and rounds half to even. The scaled
+// value is taken from the shortest decimal text of the double, so 0.00005
+// (really 0.0000500000000000000024) rounds as the 0.5 units a person wrote.
+std::optional<std::int64_t> ScaleAndRound(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  long double scaled = std::strtold(buffer, nullptr) * 10000.0L;
+  if (std::fabs(static_cast<double>(value) - std::strtod(buffer, nullptr)) > 0.0) {
+    scaled = static_cast<long double>(value) * 10000.0L;  // more than 15 digits: use it as is
+  }
+  const long double rounded = std::nearbyintl(scaled);  // the default mode rounds half to even
+  if (rounded > 9.2e18L || rounded < -9.2e18L) return std::nullopt;
+  return static_cast<std::int64_t>(rounded);
+}
+
+}  // namespace
+
+std::optional<Currency> Currency::FromDouble(double value) {
+  const auto raw = ScaleAndRound(value);
+  if (!raw) return std::nullopt;
+  return Currency(*raw);
+}
+
+std::optional<Currency> Currency::Parse(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return FromDouble(value);
+}
+
+std::string Currency::ToString() const {
+  const bool negative = raw_ < 0;
+  const std::uint64_t magnitude =
+      negative ? static_cast<std::uint64_t>(-(raw_ + 1)) + 1 : static_cast<std::uint64_t>(raw_);
+  std::string text = std::to_string(magnitude / 10000);
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction != 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04llu", static_cast<unsigned long long>(fraction));
+    std::string f = digits;
+    while (!f.empty() && f.back() == '0') f.pop_back();
+    text += "." + f;
+  }
+  return negative ? "-" + text : text;
+}
+
+double RoundToCurrency(double value) {
+  const auto raw = ScaleAndRound(value);
+  return raw ? static_cast<double>(*raw) / 10000.0 : value;
+}
+
+}  // namespace quillo
