@@ -42,7 +42,9 @@ std::string FoldCase(std::string_view utf8) {
   return Utf16ToUtf8(wide);
 }
 
-bool SameText(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
+bool SameText(std::string_view a, std::string_view b) {
+  return FoldCase(a) == FoldCase(b);
+}
 
 int CompareText(std::string_view a, std::string_view b) {
   const std::string fa = FoldCase(a);

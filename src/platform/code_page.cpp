@@ -153,7 +153,9 @@ std::string DesktopToUtf8(std::string_view desktop) {
   return Convert("UTF-8", "GB18030", desktop, "\xEF\xBF\xBD");
 }
 
-std::size_t DesktopByteLength(std::string_view utf8) { return Utf8ToDesktop(utf8).size(); }
+std::size_t DesktopByteLength(std::string_view utf8) {
+  return Utf8ToDesktop(utf8).size();
+}
 
 std::size_t DesktopCharLength(std::string_view desktop, std::size_t pos) {
   const std::size_t left = desktop.size() - pos;

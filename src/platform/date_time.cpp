@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -84,13 +86,15 @@ std::optional<CalendarDateTime> DecodeDateTime(TDateTime value) {
   return out;
 }
 
-TDateTime DateOf(TDateTime value) { return std::trunc(value); }
+TDateTime DateOf(TDateTime value) {
+  return std::trunc(value);
+}
 
 std::string FormatIsoDateTime(TDateTime value) {
   const CalendarDateTime v = DecodeDateTime(value).value_or(CalendarDateTime{});
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", v.year, v.month,
-                v.day, v.hour, v.minute, v.second, v.millisecond);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", v.year, v.month, v.day,
+                v.hour, v.minute, v.second, v.millisecond);
   return buffer;
 }
 
@@ -130,8 +134,13 @@ TDateTime Now() {
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm local{};
   localtime_r(&ts.tv_sec, &local);
-  CalendarDateTime v{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                     local.tm_min,         local.tm_sec,      static_cast<int>(ts.tv_nsec / 1000000)};
+  CalendarDateTime v{local.tm_year + 1900,
+                     local.tm_mon + 1,
+                     local.tm_mday,
+                     local.tm_hour,
+                     local.tm_min,
+                     local.tm_sec,
+                     static_cast<int>(ts.tv_nsec / 1000000)};
   if (v.second > 59) v.second = 59;  // a leap second
   return EncodeDateTime(v).value_or(0.0);
 }

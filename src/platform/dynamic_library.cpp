@@ -27,8 +27,12 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name, st
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle, path));
 }
 
-DynamicLibrary::~DynamicLibrary() { dlclose(handle_); }
+DynamicLibrary::~DynamicLibrary() {
+  dlclose(handle_);
+}
 
-void* DynamicLibrary::Symbol(const std::string& name) const { return dlsym(handle_, name.c_str()); }
+void* DynamicLibrary::Symbol(const std::string& name) const {
+  return dlsym(handle_, name.c_str());
+}
 
 }  // namespace quillo

@@ -41,8 +41,8 @@ std::string ReadIniValue(const std::string& path, const std::string& section,
     if (trimmed.empty() || trimmed[0] == ';') continue;
     if (trimmed[0] == '[') {
       const std::size_t close = trimmed.find(']');
-      in_section = close != std::string::npos &&
-                   SameText(Trim(trimmed.substr(1, close - 1)), Trim(section));
+      in_section =
+          close != std::string::npos && SameText(Trim(trimmed.substr(1, close - 1)), Trim(section));
       continue;
     }
     if (!in_section) continue;

@@ -5,7 +5,8 @@ namespace quillo {
 bool TLFRegistry::OpenRoot(RegistryRoot root) {
   CloseKey();
   root_ = root;
-  if (!RegistryStore::KeyExists(root_, kLarkfieldKey)) RegistryStore::CreateKey(root_, kLarkfieldKey);
+  if (!RegistryStore::KeyExists(root_, kLarkfieldKey))
+    RegistryStore::CreateKey(root_, kLarkfieldKey);
   open_ = RegistryStore::KeyExists(root_, kLarkfieldKey);
   return open_;
 }

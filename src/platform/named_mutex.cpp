@@ -11,7 +11,9 @@
 namespace quillo {
 namespace {
 
-std::string MutexPath(const std::string& name) { return RuntimeFolder() + "/" + name; }
+std::string MutexPath(const std::string& name) {
+  return RuntimeFolder() + "/" + name;
+}
 
 std::unique_ptr<NamedMutex>& AppMutex() {
   static std::unique_ptr<NamedMutex> mutex;
@@ -45,6 +47,8 @@ void CreateAppMutex() {
   if (!AppMutex()) AppMutex() = std::make_unique<NamedMutex>(kAppMutexName);
 }
 
-void CloseAppMutex() { AppMutex().reset(); }
+void CloseAppMutex() {
+  AppMutex().reset();
+}
 
 }  // namespace quillo

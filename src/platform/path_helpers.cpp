@@ -58,6 +58,8 @@ std::string ExpandLongPathName(const std::string& path) {
   return ExpandLongPathName(dir) + kPathDelimiter + listed;
 }
 
-std::string GetTempDirectory() { return IncludeTrailingBackslash(TempFolder()); }
+std::string GetTempDirectory() {
+  return IncludeTrailingBackslash(TempFolder());
+}
 
 }  // namespace quillo

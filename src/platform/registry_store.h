@@ -35,8 +35,9 @@ class RegistryStore {
 
   // The text form of a hive, and its reading; exposed for tests.
   struct Key {
-    std::string name;                                  // as first written
-    std::map<std::string, std::pair<std::string, std::string>> values;  // folded name -> (name, value)
+    std::string name;  // as first written
+    std::map<std::string, std::pair<std::string, std::string>>
+        values;  // folded name -> (name, value)
   };
   using Hive = std::map<std::string, Key>;  // folded key path -> key
   static std::string Serialize(const Hive& hive);

@@ -6,11 +6,17 @@ namespace quillo {
 
 ScriptedUiHost::ScriptedUiHost() : ui_thread_(std::this_thread::get_id()) {}
 
-void ScriptedUiHost::QueueYesNo(bool yes) { yes_no_.push_back(yes); }
+void ScriptedUiHost::QueueYesNo(bool yes) {
+  yes_no_.push_back(yes);
+}
 
-void ScriptedUiHost::QueuePassword(const std::string& text) { passwords_.emplace_back(true, text); }
+void ScriptedUiHost::QueuePassword(const std::string& text) {
+  passwords_.emplace_back(true, text);
+}
 
-void ScriptedUiHost::QueuePasswordCancel() { passwords_.emplace_back(false, std::string()); }
+void ScriptedUiHost::QueuePasswordCancel() {
+  passwords_.emplace_back(false, std::string());
+}
 
 int ScriptedUiHost::MessageBox(const std::string& text, const std::string& caption, int flags) {
   boxes_.push_back({text, caption, flags});
@@ -33,9 +39,13 @@ int ScriptedUiHost::AskPassword(std::string& text) {
   return 1;
 }
 
-void ScriptedUiHost::SetBusyCursor(bool busy) { busy_ = busy; }
+void ScriptedUiHost::SetBusyCursor(bool busy) {
+  busy_ = busy;
+}
 
-void ScriptedUiHost::SetStatusText(const std::string& text) { status_texts_.push_back(text); }
+void ScriptedUiHost::SetStatusText(const std::string& text) {
+  status_texts_.push_back(text);
+}
 
 void ScriptedUiHost::ProcessMessages() {
   for (;;) {

@@ -15,7 +15,9 @@ int Base64Value(char c) {
   return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
 }
 
-char Byte(int value) { return static_cast<char>(((value % 256) + 256) % 256); }
+char Byte(int value) {
+  return static_cast<char>(((value % 256) + 256) % 256);
+}
 
 }  // namespace
 

@@ -17,8 +17,12 @@ ScriptedUiHost& HeadlessHost() {
 
 }  // namespace
 
-UiHost& CurrentUiHost() { return g_current != nullptr ? *g_current : HeadlessHost(); }
+UiHost& CurrentUiHost() {
+  return g_current != nullptr ? *g_current : HeadlessHost();
+}
 
-void SetCurrentUiHost(UiHost* host) { g_current = host; }
+void SetCurrentUiHost(UiHost* host) {
+  g_current = host;
+}
 
 }  // namespace quillo

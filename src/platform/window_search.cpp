@@ -66,7 +66,8 @@ std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w) {
 
 // The windows a window manager may have put between the root and the
 // application's top-level window: the root's children and their children.
-std::optional<std::uint32_t> Search(const std::function<bool(xcb_connection_t*, xcb_window_t)>& match) {
+std::optional<std::uint32_t> Search(
+    const std::function<bool(xcb_connection_t*, xcb_window_t)>& match) {
   XConnection x;
   if (x.get() == nullptr) return std::nullopt;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data;
@@ -87,8 +88,7 @@ std::optional<std::uint32_t> Search(const std::function<bool(xcb_connection_t*, 
 std::optional<std::uint32_t> FindWindowByTitle(const std::string& title) {
 #ifdef QUILLO_HAVE_XCB
   return Search([&title](xcb_connection_t* c, xcb_window_t w) {
-    const std::string net_name =
-        Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
+    const std::string net_name = Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
     if (!net_name.empty()) return net_name == title;
     return Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY) == title;
   });
