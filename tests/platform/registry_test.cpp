@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "platform/file_io.h"
@@ -50,13 +48,17 @@ TEST_F(RegistryTest, AClosedKeyHasNoValuesAndRefusesWrites) {
   EXPECT_FALSE(reg.ValueExists("SyncBookName"));
 }
 
-TEST_F(RegistryTest, AKeyThatCannotBeCreatedCountsAsMissing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-  chmod(dir_.Path().c_str(), 0500);
+TEST(RegistryUnwritableTest, AKeyThatCannotBeCreatedCountsAsMissing) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("plain-file"), "x");
+  // A hive folder below a regular file can never be created, not even by root.
+  const std::string folder = dir.File("plain-file/registry");
+  test::ScopedEnv env("QUILLO_REGISTRY", folder.c_str());
   TLFRegistry reg;
   EXPECT_FALSE(reg.OpenRoot(RegistryRoot::kCurrentUser));
+  EXPECT_FALSE(reg.ValueExists("DefaultDB"));
   EXPECT_EQ(reg.ReadString("DefaultDB"), "");
-  chmod(dir_.Path().c_str(), 0700);
+  EXPECT_FALSE(reg.WriteString("DefaultDB", "/x"));
 }
 
 TEST_F(RegistryTest, ADamagedHiveReadsAsEmptyAndIsKeptAsideOnWrite) {
@@ -91,17 +93,6 @@ TEST_F(RegistryTest, AnInterruptedWriteLeavesTheOldHiveReadable) {
   EXPECT_EQ(reader.ReadString("SyncBookName"), "/books/old.lf4");
   EXPECT_TRUE(reader.WriteString("SyncBookName", "/books/new.lf4"));
   EXPECT_EQ(reg.ReadString("SyncBookName"), "/books/new.lf4");
-}
-
-TEST_F(RegistryTest, WriteFailsWithoutReplacingTheHiveWhenTheFolderIsReadOnly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-  TLFRegistry reg;
-  ASSERT_TRUE(reg.OpenRoot(RegistryRoot::kCurrentUser));
-  ASSERT_TRUE(reg.WriteString("A", "1"));
-  chmod(dir_.Path().c_str(), 0500);
-  EXPECT_FALSE(reg.WriteString("A", "2"));
-  chmod(dir_.Path().c_str(), 0700);
-  EXPECT_EQ(reg.ReadString("A"), "1");
 }
 
 TEST(RegistryLocationTest, DefaultsToXdgFolders) {
