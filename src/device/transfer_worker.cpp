@@ -185,6 +185,11 @@ void WaitForAllWorkers() {
   }
 }
 
+bool AllWorkersEnded() {
+  JoinEnded();
+  return RunningWorkerCount() == 0;
+}
+
 int RunningWorkerCount() {
   WorkerList& list = Workers();
   std::lock_guard lock(list.mutex);

@@ -92,6 +92,9 @@ void RequestStopOfAllWorkers();
 // its notification, and joins their threads. Call it on the UI thread.
 void WaitForAllWorkers();
 
+// Joins the worker threads that have ended; true when none is left.
+bool AllWorkersEnded();
+
 // The number of worker threads not yet joined.
 int RunningWorkerCount();
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "device_storage.h"
 
@@ -18,8 +19,9 @@ namespace {
 struct OpenedFile {
   int fd = -1;
   bool write = false;
-  // Set for a file created anew: written to `temp_path`, moved to `path` on
-  // a good close.
+  // Set for a file created anew: written to a file without a name in the
+  // device file's folder (or, where the file system cannot do that, to
+  // `temp_path`), which takes the device file's place on a good close.
   bool replace = false;
   std::string path;
   std::string temp_path;
@@ -48,10 +50,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, path.rfind('/'));
 }
 
-std::string NameOf(const std::string& path) {
-  return path.substr(path.rfind('/') + 1);
-}
-
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -67,6 +65,35 @@ bool Exists(const std::string& path) {
 // runs out of space would.
 constexpr std::uint32_t kShortWriteLimit = 1000;
 #endif
+
+// Short, so that a device file whose name is as long as the folder allows
+// still has room for its temporary one.
+std::string TempPathFor(const std::string& path) {
+  return FolderOf(path) + "/.quillo-XXXXXX";
+}
+
+// A file without a name gets one through its entry in /proc.
+bool CanNameOpenFiles() {
+  return access("/proc/self/fd", X_OK) == 0;
+}
+
+// Gives the open file `fd`, which has no name yet, a temporary name beside
+// `path`; empty when that fails.
+std::string NameUnnamedFile(int fd, const std::string& path) {
+  const std::string source = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TempPathFor(path);
+    const int probe = mkostemp(name.data(), O_CLOEXEC);  // picks a free name
+    if (probe < 0) return std::string();
+    close(probe);
+    unlink(name.c_str());
+    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return name;
+    }
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
+}
 
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -98,11 +125,14 @@ std::uintptr_t DeviceFiles::OpenFile(const std::string& path, bool write, Open h
       if (how == Open::kCreateNew && exists) return 0;
       if (how == Open::kTruncateExisting && !exists) return 0;
       if (exists && !IsRegularFile(path)) return 0;
-      std::string temp = FolderOf(path) + "/." + NameOf(path) + ".quillo-XXXXXX";
-      file.fd = mkostemp(temp.data(), O_CLOEXEC);
-      if (file.fd >= 0) fchmod(file.fd, 0644);
       file.replace = true;
-      file.temp_path = temp;
+      if (CanNameOpenFiles()) {
+        file.fd = open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+        if (file.fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) break;
+      }
+      file.temp_path = TempPathFor(path);
+      file.fd = mkostemp(file.temp_path.data(), O_CLOEXEC);
+      if (file.fd >= 0) fchmod(file.fd, 0644);
       break;
     }
   }
@@ -170,10 +200,15 @@ bool DeviceFiles::Close(std::uintptr_t handle) {
   }
   if (!file.replace) return close(file.fd) == 0;
   bool good = !file.broken && DeviceConnected() && fsync(file.fd) == 0;
+  if (good && file.temp_path.empty()) {
+    file.temp_path = NameUnnamedFile(file.fd, file.path);
+    good = !file.temp_path.empty();
+  }
   good = close(file.fd) == 0 && good;
   if (good) good = rename(file.temp_path.c_str(), file.path.c_str()) == 0;
   if (!good) {
-    unlink(file.temp_path.c_str());
+    // An unnamed file vanishes with its last handle; a named one is removed.
+    if (!file.temp_path.empty()) unlink(file.temp_path.c_str());
     return false;
   }
   SyncFolder(FolderOf(file.path));
