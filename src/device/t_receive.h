@@ -24,6 +24,8 @@ class TReceive : public TransferWorker {
   // Replaces kRetryPause (tests).
   void SetRetryPause(std::chrono::milliseconds pause) { retry_pause_ = pause; }
 
+  ~TReceive() override { StopAndWait(); }
+
  protected:
   void Execute() override;
 

@@ -19,6 +19,8 @@ class TSend : public TransferWorker {
         const std::string& local_price_file, const std::string& remote_price_file,
         StatusCallback on_status);
 
+  ~TSend() override { StopAndWait(); }
+
  protected:
   void Execute() override;
 

@@ -53,9 +53,12 @@ void JoinEnded() {
 TransferWorker::TransferWorker(StatusCallback on_status) : FOnStatus(std::move(on_status)) {}
 
 TransferWorker::~TransferWorker() {
+  StopAndWait();
+}
+
+void TransferWorker::StopAndWait() {
   // A worker that frees itself is deleted by its own thread after it let go
-  // of it; any other one is deleted by its creator, who must not do so while
-  // the body runs.
+  // of it; any other one may be deleted by its creator at any time.
   if (started_ && !free_on_terminate_) {
     Terminate();
     WaitFor();

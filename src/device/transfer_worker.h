@@ -62,6 +62,11 @@ class TransferWorker {
 
   void SetReturnValue(int value) { return_value_.store(value); }
 
+  // For the destructors of derived classes: a worker that does not free
+  // itself and is deleted while its body runs is asked to stop and waited
+  // for before the members its body uses go.
+  void StopAndWait();
+
   // Hands `text` over to the UI thread and waits until FOnStatus(text) has
   // run there.
   void ReportStatus(const std::string& text);

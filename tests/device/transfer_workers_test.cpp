@@ -293,3 +293,37 @@ TEST_F(TransferWorkersTest, AStopEndsTheSendRetriesEarly) {
 
 }  // namespace
 }  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+TEST_F(TransferWorkersTest, AWorkerThatDoesNotFreeItselfIsWaitedFor) {
+  ConnectDevice();
+  const std::string ledger = dir_.File("SyncData.tmp");
+  WriteFile(ledger, Pattern(4096));
+  Outcome outcome;
+  bool finished = false;
+  TSend worker(ledger, kDeviceLedger, "", kDevicePrice, Recorder(outcome));
+  worker.SetOnTerminate(Finisher(outcome, finished));
+  worker.Start();
+  EXPECT_EQ(worker.WaitFor(), 1);
+  EXPECT_TRUE(finished) << "the notification has run when the wait ends";
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(ReadFile(DeviceFile("LARKF.DAT")), Pattern(4096));
+}
+
+TEST_F(TransferWorkersTest, DeletingAWorkerThatDoesNotFreeItselfStopsItFirst) {
+  UseLibrary(QUILLO_RAPI_NO_INIT_LIBRARY);
+  Outcome outcome;
+  bool finished = false;
+  auto worker =
+      std::make_unique<TReceive>(dir_.File("SyncData.tmp"), kDeviceLedger, Recorder(outcome));
+  worker->SetOnTerminate(Finisher(outcome, finished));
+  worker->Start();
+  worker.reset();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(outcome.result, -1);
+}
+
+}  // namespace
+}  // namespace quillo::test
