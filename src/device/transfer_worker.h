@@ -51,9 +51,6 @@ class TransferWorker {
   // thread.
   int WaitFor();
 
-  // The status text being handed over, and the callback that shows it.
-  const std::string& StatusText() const { return FStatusText; }
-
  protected:
   explicit TransferWorker(StatusCallback on_status);
 
@@ -77,6 +74,7 @@ class TransferWorker {
  private:
   static void Run(TransferWorker* worker);
 
+  // The callback that shows status texts, and the text being handed over.
   StatusCallback FOnStatus;
   std::string FStatusText;
 
