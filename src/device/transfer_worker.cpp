@@ -23,7 +23,6 @@ struct WorkerThread {
 // list destroyed at exit must not meet a thread still running.
 struct WorkerList {
   std::mutex mutex;
-  std::condition_variable changed;
   std::list<TransferWorker*> live;  // workers whose thread has not let go of them
   std::list<WorkerThread> threads;
 };
@@ -167,7 +166,6 @@ void TransferWorker::Run(TransferWorker* worker) {
       if (t.id == self) t.ended = true;
     }
   }
-  list.changed.notify_all();
 }
 
 void RequestStopOfAllWorkers() {
