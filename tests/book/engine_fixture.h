@@ -136,15 +136,19 @@ class EngineTest : public ::testing::Test {
 
   // The test book: tables, rows, and the public database linked.
   void BuildTestBook() {
+    ASSERT_TRUE(connect_.BeginTrans());
     RunAll(connect_, TestBookTables());
     RunAll(connect_, TestBookRows());
+    ASSERT_TRUE(connect_.CommitTrans());
     const std::string pub = dir_.File("lflink.mdb");
     CreateEmptyDatabase(pub);
     TDBConnect public_db;
     public_db.SetWorkgroupFile(Workgroup());
     public_db.SetDatabase(pub);
     public_db.Open();
+    ASSERT_TRUE(public_db.BeginTrans());
     RunAll(public_db, PublicTables());
+    ASSERT_TRUE(public_db.CommitTrans());
     public_db.Close();
     for (const char* name : {"TbTransFee", "TBSecuPrice", "HbRate"}) LinkTable(connect_, pub, name);
   }
