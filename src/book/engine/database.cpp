@@ -307,8 +307,11 @@ void Database::AlterColumn(const std::string& table, const std::string& column,
       if (t.kind == JetKind::kText || t.kind == JetKind::kMemo)
         def += std::string(" COLLATE ") + kNoCaseCollation;
       if (sqlite3_column_int(stmt.get(), 3)) def += " NOT NULL";
-      if (sqlite3_column_type(stmt.get(), 4) != SQLITE_NULL)
+      if (sqlite3_column_type(stmt.get(), 4) != SQLITE_NULL) {
         def += " DEFAULT " + ColumnText(stmt.get(), 4);
+      } else if (t.kind == JetKind::kBoolean) {
+        def += " DEFAULT 0";  // a yes/no column is never NULL
+      }
       const int pk_index = sqlite3_column_int(stmt.get(), 5);
       if (pk_index > 0) pk.emplace_back(pk_index, col);
       defs.push_back(def);

@@ -1326,12 +1326,17 @@ std::string ColumnConstraints(Parser& p, bool* primary, std::string* pk_name) {
   }
 }
 
-std::string ColumnDeclaration(const std::string& name, const JetType& type, bool counter) {
-  if (counter) return QuoteName(name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+// `rest`: the column's constraints as translated.
+std::string ColumnDeclaration(const std::string& name, const JetType& type, bool counter,
+                              const std::string& rest) {
+  if (counter) return QuoteName(name) + " INTEGER PRIMARY KEY AUTOINCREMENT" + rest;
   std::string out = QuoteName(name) + " " + DeclaredType(type);
   if (type.kind == JetKind::kText || type.kind == JetKind::kMemo)
     out += std::string(" COLLATE ") + kNoCaseCollation;
-  return out;
+  // A yes/no column is never NULL: a row that does not name it holds No.
+  if (type.kind == JetKind::kBoolean && rest.find(" DEFAULT ") == std::string::npos)
+    out += " DEFAULT 0";
+  return out + rest;
 }
 
 void TranslateCreateTable(Parser& p, Emitter& em, Translation* out) {
@@ -1379,17 +1384,17 @@ void TranslateCreateTable(Parser& p, Emitter& em, Translation* out) {
     if (counter) {
       if (!counter_column.empty()) throw SyntaxError{"A table can have only one counter."};
       counter_column = name;
-      columns.push_back(ColumnDeclaration(name, type, true) + rest);
+      columns.push_back(ColumnDeclaration(name, type, true, rest));
       continue;
     }
-    std::string decl = ColumnDeclaration(name, type, false);
+    std::string key;
     if (primary && !has_pk && counter_column.empty()) {
-      decl += (pk_name.empty() ? "" : " CONSTRAINT " + QuoteName(pk_name)) + " PRIMARY KEY";
+      key = (pk_name.empty() ? "" : " CONSTRAINT " + QuoteName(pk_name)) + " PRIMARY KEY";
       has_pk = true;
     } else if (primary) {
-      decl += " UNIQUE";
+      key = " UNIQUE";
     }
-    columns.push_back(decl + rest);
+    columns.push_back(ColumnDeclaration(name, type, false, key + rest));
   } while (p.AcceptSymbol(","));
   p.ExpectSymbol(")");
   p.ExpectEnd();
@@ -1422,7 +1427,7 @@ void TranslateAlter(Parser& p, Emitter& em, Translation* out) {
     p.ExpectEnd();
     out->kind = StatementKind::kAddColumn;
     out->sql = "ALTER TABLE " + QuoteName(info->name) + " ADD COLUMN " +
-               ColumnDeclaration(column, type, false) + rest;
+               ColumnDeclaration(column, type, false, rest);
     return;
   }
   if (p.AcceptWord("alter")) {
