@@ -63,7 +63,7 @@ TEST(EngineValuesTest, WritesConvertAsTheDesktopEngineDoes) {
       {DbValue(), yesno, DbValue(std::int64_t{0})},
       {DbValue("maybe"), yesno, std::nullopt},
       {DbValue(1.23456), money, DbValue(1.2346)},
-      {DbValue("0.00005"), money, DbValue(0.0)},  // half to even: 0.0000
+      {DbValue("0.00005"), money, DbValue(std::int64_t{0})},  // half to even: 0.0000
       {DbValue("0.00015"), money, DbValue(0.0002)},
       {DbValue(7), money, DbValue(std::int64_t{7})},
       {DbValue("1e300"), money, std::nullopt},
