@@ -70,6 +70,8 @@ TEST(EngineValuesTest, WritesConvertAsTheDesktopEngineDoes) {
       {DbValue("2024-01-31"), date, DbValue(45322.0)},
       {DbValue("1/31/2024 12:00:00"), date, DbValue(45322.5)},
       {DbValue("2024-01-31T06:00"), date, DbValue(45322.25)},
+      {DbValue("1/31/24"), date, DbValue(45322.0)},
+      {DbValue("2024-1-31 18:00"), date, DbValue(45322.75)},
       {DbValue("31.31.2024"), date, std::nullopt},
       {DbValue(45322.5), date, DbValue(45322.5)},
       {DbValue("1.5"), dbl, DbValue(1.5)},
