@@ -608,9 +608,8 @@ class Parser {
         src->select = SelectStatement();
         ExpectSymbol(")");
       } else {
-        SourcePtr inner = JoinedSource();
+        SourcePtr inner = JoinedSource();  // (A JOIN B ON ...) takes no alias
         ExpectSymbol(")");
-        if (inner->kind != Source::kJoin) return inner;
         return inner;
       }
     } else {
