@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"True and False are -1 and 0",
              {},
              "select True, False, Yes, No from TBSystem where ID=0",
-             "-1|0|-1|0"}));
+             "-1|0|-1|0"},
+        Case{"a truth value in a select list is -1 or 0",
+             {},
+             "select 1=1, 1=2, Name=\"我的现金\", ID in (1, 2), Name is null, 1<2 and 2<3, not 1=1 "
+             "from TBStdAcct where ID=1",
+             "-1|0|-1|-1|0|-1|0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TextComparison, DialectTest,
@@ -237,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
               kInsertCash + "0.1, 0)", kInsertCash + "0.1, 0)", kInsertCash + "0.1, 0)",
               kInsertCash + "0.1, 0)"},
              "select Sum(Amount) as ASUM, Sum(Amount) = 1 from TBStatement where AcctID=1",
-             "1|1"},
+             "1|-1"},
         Case{"text columns keep leading zeros and long digit texts",
              {"create table SynIds (Code string, IdCard string)",
               "insert into SynIds values (\"00123\", \"110101199001011234\")"},

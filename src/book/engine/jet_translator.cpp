@@ -665,7 +665,36 @@ class Emitter {
     return QuoteName(name);
   }
 
+  // Whether an expression is a truth value (a comparison, a test, AND, OR,
+  // NOT).
+  static bool IsTruthValued(const Expr& e) {
+    switch (e.kind) {
+      case Expr::kExists:
+      case Expr::kIn:
+      case Expr::kBetween:
+      case Expr::kIsNull:
+      case Expr::kLike:
+        return true;
+      case Expr::kUnary:
+        return e.text == "NOT";
+      case Expr::kBinary:
+        return e.text == "=" || e.text == "<>" || e.text == "<" || e.text == ">" ||
+               e.text == "<=" || e.text == ">=" || e.text == "AND" || e.text == "OR";
+      default:
+        return false;
+    }
+  }
+
+  // `scope` is set for the expressions of a select list: there a truth value
+  // is a value of its own, and true is -1 as in the desktop engine (SQLite
+  // gives 1). Conditions elsewhere keep SQLite's form, so indexes serve them.
   std::string Expr_(const Expr& e, AliasScope* scope) {
+    std::string text = ExprBody(e, scope);
+    if (scope && IsTruthValued(e)) return "(-" + text + ")";
+    return text;
+  }
+
+  std::string ExprBody(const Expr& e, AliasScope* scope) {
     switch (e.kind) {
       case Expr::kSql:
         return e.text;
