@@ -119,7 +119,9 @@ TBook::~TBook() {
   if (CurrentConnection() == &connect_) CurrentConnection() = nullptr;
 }
 
-bool TBook::IsOpen() const { return connect_ != nullptr && connect_->Connected(); }
+bool TBook::IsOpen() const {
+  return connect_ != nullptr && connect_->Connected();
+}
 
 void TBook::CheckOpen() const {
   if (!IsOpen()) throw std::runtime_error("你必须首先打开一个账薄！");
@@ -148,8 +150,8 @@ std::string TBook::BackupFileName(const std::string& path) const {
 std::string TBook::ReadVersion(TDBConnect* connect) {
   TBaseQuery query;
   query.SetConnection(connect);
-  return TrimBlanks(query.LookupString(Format("select * from TBSystem where ID=%d", {0}),
-                                       "SysValue"));
+  return TrimBlanks(
+      query.LookupString(Format("select * from TBSystem where ID=%d", {0}), "SysValue"));
 }
 
 int TBook::OpenBook(const std::string& path) {
@@ -313,7 +315,8 @@ bool TBook::CompactBook(const std::string& path, const std::string& copy_path) {
         version = query.LookupString(statement, "SysValue");
       }
       const auto number = Currency::Parse(TrimBlanks(version));
-      if (!number) throw std::runtime_error("'" + version + "' is not a valid floating point value");
+      if (!number)
+        throw std::runtime_error("'" + version + "' is not a valid floating point value");
       query.SetConnection(nullptr);
       result = separate.Compact(*number);
     }

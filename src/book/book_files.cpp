@@ -7,9 +7,9 @@
 #include "book/book_template.h"
 #include "book/engine_error.h"
 #include "book/lf_query.h"
+#include "book/settings.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
-#include "book/settings.h"
 
 namespace quillo {
 namespace {

@@ -9,7 +9,9 @@ namespace quillo {
 namespace {
 
 // A text value in a Jet statement.
-std::string Q(const std::string& text) { return "\"" + DoubleQuotes(text) + "\""; }
+std::string Q(const std::string& text) {
+  return "\"" + DoubleQuotes(text) + "\"";
+}
 
 // Builds one CREATE TABLE statement. Column types are Jet's names: LONG
 // (32-bit integer), Byte, text(n), Memo, currency, DOUBLE, datetime, Bit.
@@ -124,23 +126,23 @@ const std::vector<Category>& HouseholdCategories() {
 }
 
 const char* const kTransTypeNames[60] = {
-    "余额调整",     "收入",         "支出",         "拆分交易",     "转账",
-    "货币兑换",     "换汇转账",     "对账",         "定期存入",     "定期支取",
-    "定期到期",     "证券转入",     "证券转出",     "证券买入",     "证券卖出",
-    "送股",         "配股",         "新股申购",     "证券红利",     "债券到期兑付",
-    "场外债券转入", "场外债券转出", "场外债券买入", "场外债券卖出", "场外债券到期",
-    "债券提前兑付", "场外债券利息", "基金转入",     "基金转出",     "基金申购",
-    "基金赎回",     "基金分红",     "红利再投资",   "借出款项",     "借入款项",
-    "还款",         "收回借款",     "分期还款",     "分期收款",     "购买实物",
-    "出售实物",     "实物转入转出", "资产投资",     "资产变现",     "资产增值",
-    "资产贬值",     "缴纳保费",     "保险终止",     "保险理赔",     "保险账户转入",
-    "保险账户转出", "借贷调整",     "投资费用",     "黄金划入",     "黄金划出",
+    "余额调整",     "收入",         "支出",         "拆分交易",         "转账",
+    "货币兑换",     "换汇转账",     "对账",         "定期存入",         "定期支取",
+    "定期到期",     "证券转入",     "证券转出",     "证券买入",         "证券卖出",
+    "送股",         "配股",         "新股申购",     "证券红利",         "债券到期兑付",
+    "场外债券转入", "场外债券转出", "场外债券买入", "场外债券卖出",     "场外债券到期",
+    "债券提前兑付", "场外债券利息", "基金转入",     "基金转出",         "基金申购",
+    "基金赎回",     "基金分红",     "红利再投资",   "借出款项",         "借入款项",
+    "还款",         "收回借款",     "分期还款",     "分期收款",         "购买实物",
+    "出售实物",     "实物转入转出", "资产投资",     "资产变现",         "资产增值",
+    "资产贬值",     "缴纳保费",     "保险终止",     "保险理赔",         "保险账户转入",
+    "保险账户转出", "借贷调整",     "投资费用",     "黄金划入",         "黄金划出",
     "黄金买入",     "黄金卖出",     "实物租赁",     "银行理财产品赎回", "银行理财产品到期",
 };
 
 const char* const kAcctTypeNames[15] = {
-    "现金",   "活期存款", "信用卡",   "个人支票", "定期存款", "借贷款", "资产",         "证券",
-    "国债",   "开放式基金", "家居物品", "外汇",   "保险",     "黄金",   "银行理财产品",
+    "现金", "活期存款",   "信用卡",   "个人支票", "定期存款", "借贷款", "资产",         "证券",
+    "国债", "开放式基金", "家居物品", "外汇",     "保险",     "黄金",   "银行理财产品",
 };
 
 int VersionOf(const std::string& version) {
@@ -153,7 +155,8 @@ int VersionOf(const std::string& version) {
 // The long description of the sample expense: 58 characters, more than the
 // 50 that statement lines of 4.4 and 4.5 books kept.
 constexpr const char* kLongDescription =
-    "为家里购买了一台新冰箱和一台滚筒洗衣机，商场周年促销打八折，另外赠送一年延长保修服务并免费送货上门安装";
+    "为家里购买了一台新冰箱和一台滚筒洗衣机，商场周年促销打八折，另外赠送一年延长保修服务并免费送货"
+    "上门安装";
 
 }  // namespace
 
@@ -218,8 +221,7 @@ std::vector<std::string> BookTableStatements(const std::string& version) {
   // several rows for one account, which the open repairs.
   s.push_back(TableText("TBAcctRelation").Col("AcctID", "LONG").Col("GroupID", "LONG").Statement());
   s.push_back(TableText("TBAcctGroup").Counter("ID").Col("Name", "text(50)").Statement());
-  s.push_back(
-      TableText("TBCreditCardAcct").Key("AcctID").Col("Limited", "currency").Statement());
+  s.push_back(TableText("TBCreditCardAcct").Key("AcctID").Col("Limited", "currency").Statement());
   s.push_back(TableText("TBSecurityAcct")
                   .Key("AcctID")
                   .Col("code1", "text(20)")
@@ -443,8 +445,8 @@ std::vector<std::string> BookPresetStatements(const std::string& version) {
     const std::string id = std::to_string(i + 1);
     s.push_back("insert into TBStdTransObject(TransObjID,ObjectTypeID,ObjName) values(" + id +
                 ",1," + Q(currencies[i][0]) + ")");
-    s.push_back("insert into TBCurrency(ID,TransObjID,ChineseName,EnglishAbbr) values(" + id +
-                "," + id + "," + Q(currencies[i][0]) + "," + Q(currencies[i][1]) + ")");
+    s.push_back("insert into TBCurrency(ID,TransObjID,ChineseName,EnglishAbbr) values(" + id + "," +
+                id + "," + Q(currencies[i][0]) + "," + Q(currencies[i][1]) + ")");
   }
   if (v >= 48000) {
     s.push_back(
@@ -472,8 +474,7 @@ std::vector<std::string> BookPresetStatements(const std::string& version) {
                       const std::string& description, int hide) {
     std::string columns = "ID,ID1,CName,CType,Freq,mandatory,Description";
     std::string values = std::to_string(id) + "," + std::to_string(parent) + "," + Q(name) + "," +
-                         std::to_string(type) + "," + std::to_string(freq) + ",0," +
-                         Q(description);
+                         std::to_string(type) + "," + std::to_string(freq) + ",0," + Q(description);
     if (has_hide) {
       columns += ",HideFlag";
       values += "," + std::to_string(hide);
@@ -524,8 +525,7 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
   auto person = [&](int id, const std::string& name, int type, int icon) {
     s.push_back("insert into TBPerson(ID,Name,Type,Address,[Connect],Birth,Sex" + icon_col +
                 ") values(" + std::to_string(id) + "," + Q(name) + "," + std::to_string(type) +
-                ",\"\",\"\",#1970-05-01#,1" + (v >= 40400 ? "," + std::to_string(icon) : "") +
-                ")");
+                ",\"\",\"\",#1970-05-01#,1" + (v >= 40400 ? "," + std::to_string(icon) : "") + ")");
   };
   person(1, "张三", 1, -1);
   person(2, "中国工商银行", 2, 0);
@@ -534,8 +534,8 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
   // Accounts.
   auto account = [&](int id, const std::string& name, int type) {
     std::string columns = "ID,Name,AcctType,cacct,CurrType,Description,Owner,Finished";
-    std::string values = std::to_string(id) + "," + Q(name) + "," + std::to_string(type) +
-                         ",0,1,\"\",1,0";
+    std::string values =
+        std::to_string(id) + "," + Q(name) + "," + std::to_string(type) + ",0,1,\"\",1,0";
     if (v >= 40400) {
       columns += ",HideFlag";
       values += ",0";
@@ -545,9 +545,10 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
       values += ",0";
     }
     s.push_back("insert into TBStdAcct(" + columns + ") values(" + values + ")");
-    s.push_back("insert into TBAcctDetail(AcctID,InstitutionID,AcctNo,CardNo,ClientNo,Rate,Contact,"
-                "Tele,BankID,IsOnline) values(" +
-                std::to_string(id) + ",2,\"\",\"\",\"\",0,\"\",\"\",0,0)");
+    s.push_back(
+        "insert into TBAcctDetail(AcctID,InstitutionID,AcctNo,CardNo,ClientNo,Rate,Contact,"
+        "Tele,BankID,IsOnline) values(" +
+        std::to_string(id) + ",2,\"\",\"\",\"\",0,\"\",\"\",0,0)");
     s.push_back("insert into TBAcctState(AcctID,LastDownloadDate,OnlineBalance) values(" +
                 std::to_string(id) + ",#2005-01-01#,0)");
   };
@@ -559,12 +560,11 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
   s.push_back(
       "insert into TBSecurityAcct(AcctID,code1,code2,SecuAcctType) "
       "values(5,\"A123456789\",\"0123456789\",1)");
-  s.push_back(
-      std::string("insert into TBDepositAcct(AcctID,type,Term,InitSum,TaxDeduct,EndAmount,"
-                  "BeginDate,EndDate,Yrate,InformDate") +
-      (v >= 40600 ? ",RemindFlag" : "") +
-      ") values(3,1,12,10000,0,10225,#2005-01-01#,#2006-01-01#,2.25,7" +
-      (v >= 40600 ? ",1" : "") + ")");
+  s.push_back(std::string("insert into TBDepositAcct(AcctID,type,Term,InitSum,TaxDeduct,EndAmount,"
+                          "BeginDate,EndDate,Yrate,InformDate") +
+              (v >= 40600 ? ",RemindFlag" : "") +
+              ") values(3,1,12,10000,0,10225,#2005-01-01#,#2006-01-01#,2.25,7" +
+              (v >= 40600 ? ",1" : "") + ")");
 
   // Groups, with the duplicate relation rows older versions left behind:
   // account 2 and account 4 are in two groups each.
@@ -581,8 +581,8 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
       "insert into TBStdTransObject(TransObjID,ObjectTypeID,ObjName) values(10,3,\"浦发银行\")");
   s.push_back("insert into TBSecurities(TransObjID,SecuName,SecuCode,SecuType" +
               std::string(v >= 44000 ? ",CurrType" : "") + ") values(10," +
-              Q(spaced("浦发银行_", "浦发银行 ")) + ",\"600000\",1" +
-              (v >= 44000 ? ",0" : "") + ")");
+              Q(spaced("浦发银行_", "浦发银行 ")) + ",\"600000\",1" + (v >= 44000 ? ",0" : "") +
+              ")");
   s.push_back(
       "insert into TBStdPrice(PriceDate,ObjectID,MessureQuant,MessureObjectID,ObjectQuant) "
       "values(#2005-06-30#,10,9.5,1,1)");
@@ -592,7 +592,9 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
               std::string(v >= 45000 ? ",InitValue" : "") + ") values(11,\"电视机\",1,3000" +
               (v >= 45000 ? ",3000" : "") + ")");
   s.push_back("insert into TBStdTransObject(TransObjID,ObjectTypeID,ObjName) values(12,4," +
-              Q(v >= 49000 ? std::string("华夏成长\x04" "000001") : std::string("华夏成长")) +
+              Q(v >= 49000 ? std::string("华夏成长\x04"
+                                         "000001")
+                           : std::string("华夏成长")) +
               ")");
   s.push_back(
       "insert into TBOpenFund(TransObjID,FullName,ShortName,Code,FundType,CurrType) "
@@ -604,8 +606,9 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
   auto transaction = [&](const std::string& table, int id, int type, const std::string& date,
                          const std::string& description, int category, int acct,
                          const std::string& sum, bool summary) {
-    std::string columns = "ID,TransType,TDate,Price,PersonID,Description,FIID,Commission,TotalFee,"
-                          "CategoryID,ItemID";
+    std::string columns =
+        "ID,TransType,TDate,Price,PersonID,Description,FIID,Commission,TotalFee,"
+        "CategoryID,ItemID";
     std::string values = std::to_string(id) + "," + std::to_string(type) + ",#" + date + "#,0,0," +
                          Q(description) + ",\"\",0,0," + std::to_string(category) + ",0";
     if (summary) {
@@ -646,9 +649,8 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
 
   // A child category whose name carries the old leading space.
   s.push_back(std::string("insert into TBCategory(ID,ID1,CName,CType,Freq,mandatory,Description") +
-              (v >= 40300 ? ",HideFlag" : "") + ") values(150,110," +
-              Q(spaced("_夜宵", " 夜宵")) + ",2," + (v < 40500 ? "900" : "25") + ",0,\"\"" +
-              (v >= 40300 ? ",0" : "") + ")");
+              (v >= 40300 ? ",HideFlag" : "") + ") values(150,110," + Q(spaced("_夜宵", " 夜宵")) +
+              ",2," + (v < 40500 ? "900" : "25") + ",0,\"\"" + (v >= 40300 ? ",0" : "") + ")");
   return s;
 }
 
@@ -693,14 +695,13 @@ std::vector<std::string> PublicDatabaseStatements() {
   s.push_back(
       "create table HbRate(ID AUTOINCREMENT, CurrType LONG, DepoType LONG, DepoTime LONG, "
       "ARate DOUBLE, CONSTRAINT HbRateCSTR PRIMARY KEY(ID))");
-  const char* rates[][4] = {{"1", "0", "0", "0.72"},  {"1", "1", "3", "1.71"},
-                            {"1", "1", "6", "2.07"},  {"1", "1", "12", "2.25"},
-                            {"1", "1", "24", "2.7"},  {"1", "1", "36", "3.24"},
-                            {"1", "1", "60", "3.6"},  {"2", "1", "12", "2.5"},
-                            {"3", "1", "12", "2.3"}};
+  const char* rates[][4] = {
+      {"1", "0", "0", "0.72"},  {"1", "1", "3", "1.71"}, {"1", "1", "6", "2.07"},
+      {"1", "1", "12", "2.25"}, {"1", "1", "24", "2.7"}, {"1", "1", "36", "3.24"},
+      {"1", "1", "60", "3.6"},  {"2", "1", "12", "2.5"}, {"3", "1", "12", "2.3"}};
   for (const auto& r : rates) {
-    s.push_back(std::string("insert into HbRate(CurrType,DepoType,DepoTime,ARate) values(") +
-                r[0] + "," + r[1] + "," + r[2] + "," + r[3] + ")");
+    s.push_back(std::string("insert into HbRate(CurrType,DepoType,DepoTime,ARate) values(") + r[0] +
+                "," + r[1] + "," + r[2] + "," + r[3] + ")");
   }
   return s;
 }

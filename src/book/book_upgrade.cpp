@@ -14,15 +14,12 @@ namespace {
 // The columns whose leading and trailing spaces 4.06 replaced, in order.
 const std::vector<std::pair<const char*, const char*>>& SpaceRepairColumns() {
   static const std::vector<std::pair<const char*, const char*>> columns = {
-      {"TBAcctGroup", "Name"},        {"TBAssetAcct", "AssetName"},
-      {"TBBudget", "Name"},           {"TBCategory", "CName"},
-      {"TBCurrency", "ChineseName"},  {"TBCurrency", "EnglishAbbr"},
-      {"TBOpenFund", "FullName"},     {"TBOpenFund", "ShortName"},
-      {"TBOpenFund", "Code"},         {"TBPerson", "Name"},
-      {"TBPracObj", "PracName"},      {"TBPracType", "TypeName"},
-      {"TBSecurities", "SecuName"},   {"TBSecurities", "SecuCode"},
-      {"TBSecurityAcct", "Code1"},    {"TBSecurityAcct", "Code2"},
-      {"TBStdAcct", "Name"},          {"TBStdTransObject", "ObjName"},
+      {"TBAcctGroup", "Name"},      {"TBAssetAcct", "AssetName"},  {"TBBudget", "Name"},
+      {"TBCategory", "CName"},      {"TBCurrency", "ChineseName"}, {"TBCurrency", "EnglishAbbr"},
+      {"TBOpenFund", "FullName"},   {"TBOpenFund", "ShortName"},   {"TBOpenFund", "Code"},
+      {"TBPerson", "Name"},         {"TBPracObj", "PracName"},     {"TBPracType", "TypeName"},
+      {"TBSecurities", "SecuName"}, {"TBSecurities", "SecuCode"},  {"TBSecurityAcct", "Code1"},
+      {"TBSecurityAcct", "Code2"},  {"TBStdAcct", "Name"},         {"TBStdTransObject", "ObjName"},
   };
   return columns;
 }
@@ -46,7 +43,9 @@ constexpr const char* kCategoryList =
 
 }  // namespace
 
-void RunBookUpgrade(TBook& book) { TBookUpgrade(book).Run(); }
+void RunBookUpgrade(TBook& book) {
+  TBookUpgrade(book).Run();
+}
 
 TBookUpgrade::TBookUpgrade(TBook& book) : book_(book) {}
 
@@ -71,7 +70,9 @@ void TBookUpgrade::Begin() {
   second_.SetConnection(book_.Connection());
 }
 
-int TBookUpgrade::VersionNumber() const { return BookVersionNumber(book_.Version()); }
+int TBookUpgrade::VersionNumber() const {
+  return BookVersionNumber(book_.Version());
+}
 
 bool TBookUpgrade::InRange(int low, int high) const {
   const int v = VersionNumber();
@@ -159,8 +160,8 @@ void TBookUpgrade::RepairCategoryFrequencies() {
     query_.First();
     while (!query_.Eof()) {
       const std::int64_t id = query_.FieldByName("Id")->AsInteger();
-      second_.ExecSQL(Format("update TBCategory set Freq=%d where ID=%d",
-                             {n, static_cast<long long>(id)}));
+      second_.ExecSQL(
+          Format("update TBCategory set Freq=%d where ID=%d", {n, static_cast<long long>(id)}));
       n -= 10;
       query_.Next();
     }
@@ -257,7 +258,8 @@ void TBookUpgrade::UpgradeTo44() {
 void TBookUpgrade::UpgradeTo45() {
   Begin();
   if (!InRange(44000, 45000)) return;
-  EnsureColumn("TBPracObj", "InitValue", "Double default 0", {"update TBPracObj set InitValue=Value"});
+  EnsureColumn("TBPracObj", "InitValue", "Double default 0",
+               {"update TBPracObj set InitValue=Value"});
   Record("4.5");
 }
 
@@ -311,9 +313,8 @@ void TBookUpgrade::UpgradeTo48() {
 void TBookUpgrade::UpgradeTo49() {
   Begin();
   if (!InRange(48000, 49000)) return;
-  if (query_.OpenSQL(
-          "SELECT b.* FROM TBStdTransObject as a, TBOpenFund as b where a.TransObjID = "
-          "b.TransObjID")) {
+  if (query_.OpenSQL("SELECT b.* FROM TBStdTransObject as a, TBOpenFund as b where a.TransObjID = "
+                     "b.TransObjID")) {
     while (!query_.Eof()) {
       const std::string name = query_.FieldByName("ShortName")->AsString() + '\x04' +
                                query_.FieldByName("Code")->AsString();

@@ -11,8 +11,10 @@ namespace quillo {
 namespace {
 
 constexpr const char* kSelectRow = "select * from TBsystem where ID=%d";
-constexpr const char* kUpdateRow = "Update TBsystem Set Namevalue=\"%s\",SysValue=\"%s\" where Id=%d";
-constexpr const char* kInsertRow = "Insert into TBsystem (ID,Namevalue,SysValue) values(%d,\"%s\",\"%s\")";
+constexpr const char* kUpdateRow =
+    "Update TBsystem Set Namevalue=\"%s\",SysValue=\"%s\" where Id=%d";
+constexpr const char* kInsertRow =
+    "Insert into TBsystem (ID,Namevalue,SysValue) values(%d,\"%s\",\"%s\")";
 
 }  // namespace
 
