@@ -152,7 +152,7 @@ int VersionOf(const std::string& version) {
   return BookVersionNumber(version);
 }
 
-// The long description of the sample expense: 58 characters, more than the
+// The long description of the sample expense: 51 characters, more than the
 // 50 that statement lines of 4.4 and 4.5 books kept.
 constexpr const char* kLongDescription =
     "为家里购买了一台新冰箱和一台滚筒洗衣机，商场周年促销打八折，另外赠送一年延长保修服务并免费送货"
