@@ -368,8 +368,10 @@ std::vector<std::string> BookTableStatements(const std::string& version) {
   s.push_back(StatementTable("TBStatement", v));
   s.push_back(TransactionTable("TBPlanTransaction", v, v >= 43000));
   s.push_back(StatementTable("TBPlanStatement", v));
-  s.push_back(TransactionTable("TBOldTransaction", v, true));
-  s.push_back(StatementTable("TBOldStatement", v));
+  // The archive belongs to the desktop program's archiving, which keeps it
+  // in the current structure whatever the book's version.
+  s.push_back(TransactionTable("TBOldTransaction", 50000, true));
+  s.push_back(StatementTable("TBOldStatement", 50000));
 
   // Tables of the other modules that the ledger reaches through keys.
   s.push_back(TableText("TBSchedule")
@@ -529,7 +531,7 @@ std::vector<std::string> OldBookSampleStatements(const std::string& version) {
   };
   person(1, "张三", 1, -1);
   person(2, "中国工商银行", 2, 0);
-  person(3, spaced("__李四_", " 李四 "), 1, -1);
+  person(3, spaced("_李四_", " 李四 "), 1, -1);
 
   // Accounts.
   auto account = [&](int id, const std::string& name, int type) {

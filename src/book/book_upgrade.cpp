@@ -148,6 +148,7 @@ void TBookUpgrade::Upgrade406BookStructure() {
 }
 
 void TBookUpgrade::RepairCategoryFrequencies() {
+  Begin();
   if (!query_.OpenSQL(Format(kCategoryList, {Format("%d,%d", {1, 2})}))) return;
   const int expected[3] = {1000, 998, 996};
   bool old_frequencies = query_.RecordCount() >= 3;
@@ -170,6 +171,7 @@ void TBookUpgrade::RepairCategoryFrequencies() {
 }
 
 void TBookUpgrade::RepairSpaces(const std::string& table, const std::string& column) {
+  Begin();
   if (!query_.OpenSQL(Format("select [%s] from [%s] where [%s] like \" %%\" or [%s] like \"%% \"",
                              {column, table, column, column}))) {
     return;

@@ -82,7 +82,8 @@ const std::map<std::string, std::vector<std::string>>& LedgerColumns() {
         "AheadDays", "PlanTransId", "AutoExecute", "ExcutedTimes", "Endflag"}},
       {"TBRemindSetting", {"ID", "ObjectID", "RemindType"}},
       {"TBAcctGroup", {"ID", "Name"}},
-      {"TBBudget", {"ID", "Name", "Description", "CurrTypeID", "BeginDate", "EndDate", "BudgetWay"}},
+      {"TBBudget",
+       {"ID", "Name", "Description", "CurrTypeID", "BeginDate", "EndDate", "BudgetWay"}},
       {"TBOpenFund", {"TransObjID", "FullName", "ShortName", "Code"}},
       {"TBPracObj", {"TransObjID", "PracName", "Value", "InitValue"}},
       {"TBPracType", {"ID", "TypeName"}},
@@ -102,7 +103,8 @@ TEST(BookTemplate, BlankBookHasEveryLedgerTableAndColumn) {
   for (const auto& [table, columns] : LedgerColumns()) {
     ASSERT_TRUE(Has(tables, table)) << table;
     const auto present = ColumnsOf(book.Connect(), table);
-    for (const std::string& column : columns) EXPECT_TRUE(Has(present, column)) << table << "." << column;
+    for (const std::string& column : columns)
+      EXPECT_TRUE(Has(present, column)) << table << "." << column;
   }
 }
 
@@ -113,13 +115,14 @@ TEST(BookTemplate, BlankBookPresetRows) {
   EXPECT_EQ(book.Rows("select ID, NameValue, SysValue from TBSystem order by ID"),
             (std::vector<std::vector<std::string>>{
                 {"0", "5.0", "5.0"}, {"1", "1", ""}, {"3", " ", ""}, {"6", " ", "4"}}));
-  EXPECT_EQ(book.Rows("select c.ID, c.ChineseName, o.ObjectTypeID, o.ObjName from TBCurrency c, "
-                      "TBStdTransObject o where c.TransObjID=o.TransObjID order by c.ID"),
-            (std::vector<std::vector<std::string>>{{"1", "人民币", "1", "人民币"},
-                                                   {"2", "美元", "1", "美元"},
-                                                   {"3", "港币", "1", "港币"}}));
-  EXPECT_EQ(book.Value("select ObjName from TBStdTransObject where TransObjID=4 and ObjectTypeID=6"),
-            "标准黄金");
+  EXPECT_EQ(
+      book.Rows("select c.ID, c.ChineseName, o.ObjectTypeID, o.ObjName from TBCurrency c, "
+                "TBStdTransObject o where c.TransObjID=o.TransObjID order by c.ID"),
+      (std::vector<std::vector<std::string>>{
+          {"1", "人民币", "1", "人民币"}, {"2", "美元", "1", "美元"}, {"3", "港币", "1", "港币"}}));
+  EXPECT_EQ(
+      book.Value("select ObjName from TBStdTransObject where TransObjID=4 and ObjectTypeID=6"),
+      "标准黄金");
   EXPECT_EQ(book.Value("select count(*) from TBAcctType where ID between 1 and 15"), "15");
   EXPECT_EQ(book.Value("select Name from TBAcctType where ID=11"), "家居物品");
   EXPECT_EQ(book.Value("select count(*) from TBTransType where ID between 0 and 59"), "60");
@@ -136,8 +139,12 @@ TEST(BookTemplate, BlankBookPresetRows) {
             "4");
   // A household set: top-level income and expense categories with children
   // of the same type.
-  EXPECT_GE(std::stoi(book.Value("select count(*) from TBCategory where ID1=0 and CType=1 and ID>=100")), 3);
-  EXPECT_GE(std::stoi(book.Value("select count(*) from TBCategory where ID1=0 and CType=2 and ID>=100")), 8);
+  EXPECT_GE(
+      std::stoi(book.Value("select count(*) from TBCategory where ID1=0 and CType=1 and ID>=100")),
+      3);
+  EXPECT_GE(
+      std::stoi(book.Value("select count(*) from TBCategory where ID1=0 and CType=2 and ID>=100")),
+      8);
   EXPECT_EQ(book.Value("select count(*) from TBCategory a, TBCategory b where a.ID1=b.ID and "
                        "a.CType<>b.CType"),
             "0");
@@ -152,16 +159,26 @@ struct Lack {
 
 TEST(BookTemplate, OlderBooksLackWhatLaterStepsAdd) {
   const Lack lacks[] = {
-      {"TBCategory", "HideFlag", "4.03"},       {"TBStdAcct", "HideFlag", "4.04"},
-      {"TBAcctDetail", "Password", "4.04"},     {"TBAcctDetail", "Note", "4.04"},
-      {"TBPerson", "Icon", "4.04"},             {"TBStdAcct", "WriteOff", "4.06"},
-      {"TBDepositAcct", "RemindFlag", "4.06"},  {"TBTransaction", "UpdateTime", "4.06"},
-      {"TBDebtRate", nullptr, "4.06"},          {"TBAcctTransFee", nullptr, "4.06"},
-      {"TBBeta", nullptr, "4.06"},              {"TBMemoTemp", nullptr, "4.2"},
-      {"TBGoalSetting", nullptr, "4.2"},        {"TBGoalAcctRelation", nullptr, "4.2"},
-      {"TBPlanTransaction", "AcctNo1", "4.3"},  {"TBPlanTransaction", "UpdateTime", "4.3"},
-      {"TBSecurities", "CurrType", "4.4"},      {"TBStatement", "Description", "4.4"},
-      {"TBPlanStatement", "Description", "4.4"}, {"TBPracObj", "InitValue", "4.5"},
+      {"TBCategory", "HideFlag", "4.03"},
+      {"TBStdAcct", "HideFlag", "4.04"},
+      {"TBAcctDetail", "Password", "4.04"},
+      {"TBAcctDetail", "Note", "4.04"},
+      {"TBPerson", "Icon", "4.04"},
+      {"TBStdAcct", "WriteOff", "4.06"},
+      {"TBDepositAcct", "RemindFlag", "4.06"},
+      {"TBTransaction", "UpdateTime", "4.06"},
+      {"TBDebtRate", nullptr, "4.06"},
+      {"TBAcctTransFee", nullptr, "4.06"},
+      {"TBBeta", nullptr, "4.06"},
+      {"TBMemoTemp", nullptr, "4.2"},
+      {"TBGoalSetting", nullptr, "4.2"},
+      {"TBGoalAcctRelation", nullptr, "4.2"},
+      {"TBPlanTransaction", "AcctNo1", "4.3"},
+      {"TBPlanTransaction", "UpdateTime", "4.3"},
+      {"TBSecurities", "CurrType", "4.4"},
+      {"TBStatement", "Description", "4.4"},
+      {"TBPlanStatement", "Description", "4.4"},
+      {"TBPracObj", "InitValue", "4.5"},
       {"TBInsureAcctInfo", nullptr, "4.7"},
   };
   TempDir dir;
@@ -176,8 +193,8 @@ TEST(BookTemplate, OlderBooksLackWhatLaterStepsAdd) {
       const bool present = lack.column == nullptr
                                ? Has(tables, lack.table)
                                : Has(ColumnsOf(book.Connect(), lack.table), lack.column);
-      EXPECT_EQ(present, expected) << version << " " << lack.table << "."
-                                   << (lack.column ? lack.column : "*");
+      EXPECT_EQ(present, expected)
+          << version << " " << lack.table << "." << (lack.column ? lack.column : "*");
     }
     // Gold came with 4.8.
     EXPECT_EQ(book.Value("select count(*) from TBAcctType where ID in (14,15)"),

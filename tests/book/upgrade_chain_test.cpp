@@ -21,7 +21,8 @@ using test::PlainBookConnection;
 using test::TablesOf;
 
 constexpr const char* kLongDescription =
-    "为家里购买了一台新冰箱和一台滚筒洗衣机，商场周年促销打八折，另外赠送一年延长保修服务并免费送货上门安装";
+    "为家里购买了一台新冰箱和一台滚筒洗衣机，商场周年促销打八折，另外赠送一年延长保修服务并免费送货"
+    "上门安装";
 
 class UpgradeTest : public ::testing::Test {
  protected:
@@ -79,9 +80,9 @@ TEST_P(UpgradeFromVersion, EndsAsACurrentBookWithEveryRepairDone) {
   EXPECT_EQ(book.Value("select count(*) from TBCategory where ID>=100 and HideFlag<>0"), "0");
 
   // Flags the later structures brought.
-  EXPECT_EQ(book.Rows("select ID, HideFlag, WriteOff from TBStdAcct order by ID"),
-            (Rows{{"1", "0", "0"}, {"2", "0", "0"}, {"3", "0", "0"}, {"4", "0", "0"},
-                  {"5", "0", "0"}}));
+  EXPECT_EQ(
+      book.Rows("select ID, HideFlag, WriteOff from TBStdAcct order by ID"),
+      (Rows{{"1", "0", "0"}, {"2", "0", "0"}, {"3", "0", "0"}, {"4", "0", "0"}, {"5", "0", "0"}}));
   EXPECT_EQ(book.Value("select RemindFlag from TBDepositAcct where AcctID=3"), "1");
   EXPECT_EQ(book.Rows("select ID, Icon from TBPerson order by ID"),
             (Rows{{"1", "-1"}, {"2", "0"}, {"3", "-1"}}));
@@ -90,16 +91,17 @@ TEST_P(UpgradeFromVersion, EndsAsACurrentBookWithEveryRepairDone) {
   }
 
   // Leading and trailing spaces became underscores.
-  EXPECT_EQ(book.Value("select Name from TBPerson where ID=3"), "__李四_");
+  EXPECT_EQ(book.Value("select Name from TBPerson where ID=3"), "_李四_");
   EXPECT_EQ(book.Value("select Name from TBStdAcct where ID=4"), "__家用 存折_");
   EXPECT_EQ(book.Value("select Name from TBAcctGroup where ID=1"), "_日常_");
   EXPECT_EQ(book.Value("select CName from TBCategory where ID=150"), "_夜宵");
   EXPECT_EQ(book.Value("select SecuName from TBSecurities where TransObjID=10"), "浦发银行_");
 
   // Descriptions reached the statement lines in full.
-  EXPECT_EQ(book.Rows("select ID, Description from TBStatement order by ID"),
-            (Rows{{"1", "三月工资"}, {"2", "三月工资"}, {"3", kLongDescription},
-                  {"4", kLongDescription}}));
+  EXPECT_EQ(
+      book.Rows("select ID, Description from TBStatement order by ID"),
+      (Rows{
+          {"1", "三月工资"}, {"2", "三月工资"}, {"3", kLongDescription}, {"4", kLongDescription}}));
   EXPECT_EQ(book.Value("select count(*) from TBPlanStatement where Description=\"每月房租\""), "2");
   EXPECT_EQ(book.Value("select InitValue from TBPracObj where TransObjID=11"), "3000");
   EXPECT_EQ(book.Value("select ObjName from TBStdTransObject where TransObjID=12"),
@@ -169,7 +171,7 @@ TEST_F(UpgradeTest, ABookBetweenVersionsRunsOnlyTheLaterSteps) {
   }
   OpenAndClose(path);
   PlainBookConnection book(path);
-  EXPECT_EQ(book.Value("select CName from TBCategory where ID=6"), "自定义");  // not step 2
+  EXPECT_EQ(book.Value("select CName from TBCategory where ID=6"), "自定义");    // not step 2
   EXPECT_EQ(book.Value("select Name from TBAcctType where ID=11"), "家居物品");  // step 3
   EXPECT_EQ(book.Value("select SysValue from TBSystem where ID=0"), "5.0");
 }
@@ -214,7 +216,8 @@ TEST_F(UpgradeTest, SpaceRepairReplacesOnlyOuterSpaces) {
   TBaseQuery query;
   query.SetConnection(&connect);
   for (const char* name : {"  A B ", "C D", " ", "E  "}) {
-    ASSERT_TRUE(query.ExecSQL(std::string("insert into TBAcctGroup(Name) values(\"") + name + "\")"));
+    ASSERT_TRUE(
+        query.ExecSQL(std::string("insert into TBAcctGroup(Name) values(\"") + name + "\")"));
   }
   TBookUpgrade(book).RepairSpaces("TBAcctGroup", "Name");
   ASSERT_TRUE(query.OpenSQL("select Name from TBAcctGroup order by ID"));

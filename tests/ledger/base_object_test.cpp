@@ -43,9 +43,9 @@ class TestGroup : public TBaseObject {
   }
   bool SaveRows() override {
     if (ID == 0) {
-      const auto key = InsertRow(
-          Format("insert into TBAcctGroup(Name) values(\"%s\")", {DoubleQuotes(Name)}),
-          "select Max(ID) as MID from TBAcctGroup", "MID");
+      const auto key =
+          InsertRow(Format("insert into TBAcctGroup(Name) values(\"%s\")", {DoubleQuotes(Name)}),
+                    "select Max(ID) as MID from TBAcctGroup", "MID");
       if (!key) return false;
       ID = *key;
     } else if (!Query().ExecSQL(Format("update TBAcctGroup set Name=\"%s\" where ID=%d",
@@ -59,7 +59,8 @@ class TestGroup : public TBaseObject {
   }
   bool DeleteRows() override {
     Query().ExecSQL(Format("delete from TBAcctRelation where GroupID=%d", {ID}));
-    return Query().ExecSQL(Format("delete from TBAcctGroup where ID=%d", {ID})) && !fail_after_write;
+    return Query().ExecSQL(Format("delete from TBAcctGroup where ID=%d", {ID})) &&
+           !fail_after_write;
   }
 };
 
@@ -68,7 +69,9 @@ class LedgerBase : public ::testing::Test {
   LedgerBase() : path_((CreateBookFile(dir_.File("b.lf4")), dir_.File("b.lf4"))), book_(path_) {
     ChangeCounter() = 1;
   }
-  std::string Count(const std::string& table) { return book_.Value("select count(*) from " + table); }
+  std::string Count(const std::string& table) {
+    return book_.Value("select count(*) from " + table);
+  }
 
   TempDir dir_;
   std::string path_;
@@ -166,7 +169,9 @@ TEST(AcctDetail, TextFieldsAreCutToTheirByteLimits) {
   EXPECT_EQ(detail.Tele(), std::string(19, '1'));
   detail.SetPassword("123456789012345678901234");
   EXPECT_EQ(detail.Password(), "12345678901234567890");
-  detail.SetNote(std::string(150, 'n') + std::string("备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注"));
+  detail.SetNote(std::string(150, 'n') +
+                 std::string("备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注备注"
+                             "备注备注备注备注备注备注备注备注备注"));
   EXPECT_EQ(detail.Note().size(), 150u + 25u * 3u);  // 25 of the 26 characters
   detail.SetAcctNo(std::string(60, '6'));
   EXPECT_EQ(detail.AcctNo().size(), 50u);
@@ -202,15 +207,22 @@ TEST_F(LedgerBase, ListReaderUsesTheGivenQueryOrItsOwn) {
 }
 
 TEST_F(LedgerBase, BalanceCacheSumsLinesAndTakesAdjustments) {
-  book_.Exec("insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) values(1,2,1,100.25,#2006-01-02#)");
-  book_.Exec("insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) values(2,2,1,-40.1,#2006-01-05#)");
-  book_.Exec("insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) values(2,3,10,300,#2006-01-05#)");
+  book_.Exec(
+      "insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) "
+      "values(1,2,1,100.25,#2006-01-02#)");
+  book_.Exec(
+      "insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) "
+      "values(2,2,1,-40.1,#2006-01-05#)");
+  book_.Exec(
+      "insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) "
+      "values(2,3,10,300,#2006-01-05#)");
   TAcctObjBalance cache;
   ASSERT_TRUE(cache.Rebuild(&book_.Connect()));
   EXPECT_EQ(cache.Count(), 2);
   ASSERT_NE(cache.Find(2, 1), nullptr);
   EXPECT_EQ(cache.Find(2, 1)->Balance, Currency::Parse("60.15").value());
-  TAcctObjBalance::Entry* entry = cache.AdjustBalance(2, 1, -Currency::Parse("0.15").value(), 38800);
+  TAcctObjBalance::Entry* entry =
+      cache.AdjustBalance(2, 1, -Currency::Parse("0.15").value(), 38800);
   EXPECT_EQ(entry->Balance, Currency::Parse("60").value());
   EXPECT_EQ(cache.AdjustBalance(7, 1, Currency(), 0)->Balance, Currency());
   EXPECT_EQ(cache.Count(), 3);

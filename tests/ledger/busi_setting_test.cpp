@@ -97,7 +97,9 @@ TEST(LedgerCompanions, OpenMakesSettingsAndCacheCloseFreesTheCache) {
   {
     PlainBookConnection book(install.Paths().default_book);
     book.Exec("update TBSystem set NameValue=\"2\" where ID=1");
-    book.Exec("insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) values(1,2,1,50,#2006-01-02#)");
+    book.Exec(
+        "insert into TBStatement(TransID,AcctID,TransObjectID,Amount,TransDate) "
+        "values(1,2,1,50,#2006-01-02#)");
   }
   {
     TDBConnect connect;
