@@ -215,6 +215,19 @@ TEST_P(DamagedBook, RestoringOpensTheCopy) {
   EXPECT_TRUE(std::filesystem::exists(TempCopy()));  // made afresh by the second open
 }
 
+TEST_P(DamagedBook, ARestoredCopyThatFailsTooEndsWithTheMessage) {
+  ASSERT_EQ(book_.OpenBook(BookPath()), 0);
+  book_.CloseBook();
+  Damage();
+  test::WriteFile(TempCopy(), damaged_);
+  ui_.QueueYesNo(true);
+  EXPECT_EQ(book_.OpenBook(BookPath()), -1);
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_EQ(ui_.Boxes()[1].text, kCannotOpen);
+  EXPECT_FALSE(std::filesystem::exists(TempCopy()));
+  EXPECT_EQ(book_.BookPath(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedBook, ::testing::Values(0, 1, 2));
 
 TEST_F(BookLifecycle, MissingBookWithACopyAsksToRestore) {

@@ -23,7 +23,8 @@ using test::TempDir;
 // Placeholders that name a table or a column, or put a text into a date.
 const std::map<std::string, std::string>& NamedPlaceholders() {
   static const std::map<std::string, std::string> filled = {
-      {"ALTER TABLE %s ALTER COLUMN [%s] %s", "ALTER TABLE TBTransaction ALTER COLUMN [FIID] String(50)"},
+      {"ALTER TABLE %s ALTER COLUMN [%s] %s",
+       "ALTER TABLE TBTransaction ALTER COLUMN [FIID] String(50)"},
       {"ALTER TABLE %s ADD COLUMN [%s] %s", "ALTER TABLE TBSecurities ADD COLUMN [Market] Integer"},
       {"select Max(ID) as MaxID from %s", "select Max(ID) as MaxID from TBBudget"},
       {"select [%s] from [%s] where [%s] like \" %%\" or [%s] like \"%% \"",
@@ -57,7 +58,7 @@ std::string Fill(const std::string& statement) {
     if (kind == '%') {
       out += '%';
     } else if (kind == 'S' || (kind == 's' && (before == '#' || out.ends_with("Date=\"") ||
-                                                out.ends_with(",\"")))) {
+                                               out.ends_with(",\"")))) {
       out += "2024-01-31";
     } else if (kind == 's' && before == '(') {
       out += "1,2";

@@ -203,6 +203,40 @@ TEST(BookTemplate, OlderBooksLackWhatLaterStepsAdd) {
   }
 }
 
+// The columns later steps widen are narrower in older books.
+TEST(BookTemplate, OlderBooksHaveTheNarrowerColumns) {
+  struct Widened {
+    const char* statement;
+    const char* widened_by;
+  };
+  const std::string fiid = "update TBTransaction set FIID=\"" + std::string(50, 'F') + "\"";
+  const std::string name = "update TBStdAcct set Name=\"" + std::string(100, 'N') + "\"";
+  const std::string connect = "update TBPerson set [Connect]=\"" + std::string(100, 'C') + "\"";
+  const std::string acct_no = "update TBAcctDetail set AcctNo=\"" + std::string(50, '7') + "\"";
+  const std::vector<std::pair<std::string, const char*>> widened = {
+      {fiid, "5.0"}, {name, "4.2"}, {connect, "4.1"}, {acct_no, "4.2"}};
+  TempDir dir;
+  for (const std::string version : {"4.06", "4.1", "4.9", "5.0"}) {
+    const std::string path = dir.File("w" + version + ".lf4");
+    CreateBookFile(path, version);
+    PlainBookConnection book(path);
+    if (version == "5.0") {
+      book.Exec("insert into TBStdAcct(Name) values(\"a\")");
+      book.Exec("insert into TBPerson(Name) values(\"p\")");
+      book.Exec("insert into TBAcctDetail(AcctID) values(1)");
+      book.Exec("insert into TBTransaction(TransType) values(1)");
+    }
+    for (const auto& [statement, by] : widened) {
+      const bool wide = BookVersionNumber(version) >= BookVersionNumber(by);
+      if (wide) {
+        EXPECT_NO_THROW(book.Exec(statement)) << version << ": " << statement;
+      } else {
+        EXPECT_THROW(book.Exec(statement), EngineError) << version << ": " << statement;
+      }
+    }
+  }
+}
+
 TEST(BookTemplate, CreationNeverTouchesAnExistingFileAndRejectsUnknownVersions) {
   TempDir dir;
   test::WriteFile(dir.File("there.lf4"), "not a book");

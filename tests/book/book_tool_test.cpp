@@ -28,13 +28,16 @@ ToolRun RunTool(const std::string& args) {
   if (pipe == nullptr) return run;
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
+std::string Quote(const std::string& text) {
+  return "'" + text + "'";
+}
 
 TEST(BookTool, InstallLaysOutADesktopInstallation) {
   TempDir dir;
@@ -76,12 +79,11 @@ TEST(BookTool, AnOldBookOpensAsACurrentOne) {
   ASSERT_EQ(opened.status, 0) << opened.out;
   EXPECT_EQ(opened.out, "5.0\n");
   const ToolRun sql = RunTool("sql --json " + Quote(book) +
-                          " 'select SysValue from TBSystem where ID=0'"
-                          " 'select Name from TBAcctType where ID=11'"
-                          " 'select count(*) as n from TBAcctRelation'");
+                              " 'select SysValue from TBSystem where ID=0'"
+                              " 'select Name from TBAcctType where ID=11'"
+                              " 'select count(*) as n from TBAcctRelation'");
   ASSERT_EQ(sql.status, 0) << sql.out;
-  EXPECT_EQ(sql.out,
-            "[{\"SysValue\":\"5.0\"}]\n[{\"Name\":\"家居物品\"}]\n[{\"n\":4}]\n");
+  EXPECT_EQ(sql.out, "[{\"SysValue\":\"5.0\"}]\n[{\"Name\":\"家居物品\"}]\n[{\"n\":4}]\n");
 }
 
 }  // namespace
