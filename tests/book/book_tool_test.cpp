@@ -67,6 +67,9 @@ TEST(BookTool, InstallLaysOutADesktopInstallation) {
 TEST(BookTool, AnOldBookOpensAsACurrentOne) {
   TempDir dir;
   ScopedEnv registry("QUILLO_REGISTRY", dir.File("registry").c_str());
+  // Compaction's scratch file is not shared with tests running beside.
+  std::filesystem::create_directory(dir.File("tmp"));
+  ScopedEnv temp("TMPDIR", dir.File("tmp").c_str());
   const std::string install = dir.File("Larkfield");
   ASSERT_EQ(RunTool("install " + Quote(install)).status, 0);
   const std::string book = install + "/Data/old.lf4";

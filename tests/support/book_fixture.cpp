@@ -1,6 +1,7 @@
 #include "support/book_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "book/book_files.h"
 #include "platform/case_fold.h"
@@ -14,10 +15,16 @@ std::vector<std::string> FoldedSorted(std::vector<std::string> names) {
   return names;
 }
 
+std::string NewFolder(const std::string& path) {
+  std::filesystem::create_directories(path);
+  return path;
+}
+
 }  // namespace
 
 BookInstallation::BookInstallation()
     : registry_("QUILLO_REGISTRY", (dir_.Path() + "/registry").c_str()),
+      temp_("TMPDIR", NewFolder(dir_.Path() + "/tmp").c_str()),
       paths_(InstallDesktop(dir_.Path() + "/install")) {
   settings_ = std::make_unique<TSettings>();
   quillo::Settings() = settings_.get();

@@ -31,6 +31,9 @@ class BookInstallation {
  private:
   TempDir dir_;
   ScopedEnv registry_;
+  // A temporary folder of its own: compaction works through a file of a
+  // fixed name there, which tests running side by side must not share.
+  ScopedEnv temp_;
   DesktopInstallation paths_;
   std::unique_ptr<TSettings> settings_;
 };
