@@ -15,5 +15,8 @@ struct Command {
 };
 
 int RunSqlCommand(const std::vector<std::string>& args);
+int RunCreateCommand(const std::vector<std::string>& args);
+int RunInstallCommand(const std::vector<std::string>& args);
+int RunOpenCommand(const std::vector<std::string>& args);
 
 }  // namespace quillo::book_tool

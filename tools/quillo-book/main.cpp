@@ -14,6 +14,9 @@ using quillo::book_tool::Command;
 
 const Command kCommands[] = {
     {"sql", "sql [--json] [--workgroup FILE] BOOK STATEMENT...", quillo::book_tool::RunSqlCommand},
+    {"create", "create [--version V] BOOK", quillo::book_tool::RunCreateCommand},
+    {"install", "install DIR", quillo::book_tool::RunInstallCommand},
+    {"open", "open [--restore] BOOK", quillo::book_tool::RunOpenCommand},
 };
 
 int Usage() {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "book/lf_query.h"
+
+namespace quillo {
+
+class TBook;
+
+// Brings the open book's structure to the current version: the version steps
+// in their fixed order, each applying only to its range of versions and
+// recording its target version in the book and in the book object, then the
+// repair of accounts that have more than one group row. A statement the book
+// refuses is skipped; an error of a column operation, an existence test or
+// the version text ends the chain with an exception.
+void RunBookUpgrade(TBook& book);
+
+// The chain's steps, one by one (RunBookUpgrade runs all of them).
+class TBookUpgrade {
+ public:
+  explicit TBookUpgrade(TBook& book);
+
+  void Run();
+
+  void Upgrade406BookStructure();
+  void UpgradeTo41();
+  void UpgradeTo42();
+  void UpgradeTo43();
+  void UpgradeTo44();
+  void UpgradeTo45();
+  void UpgradeTo46();
+  void UpgradeTo47();
+  void UpgradeTo48();
+  void UpgradeTo49();
+  void UpgradeTo50();
+  void RepairAcctRelations();
+
+  // Replaces the leading and trailing spaces of every value of table.column
+  // by "_" each; inner spaces stay.
+  void RepairSpaces(const std::string& table, const std::string& column);
+  // Gives the income and expense categories the frequencies N×10 down to 10
+  // in list order, but only when the list still starts with the old
+  // frequencies 1000, 998 and 996.
+  void RepairCategoryFrequencies();
+
+ private:
+  // Checks that the book is open and binds the queries to its connection.
+  void Begin();
+  int VersionNumber() const;
+  bool InRange(int low, int high) const;
+  void Record(const std::string& version);
+  bool HasTable(const std::string& table);
+  bool HasField(const std::string& table, const std::string& column);
+  // When table.column is missing: add it with `type`, then run `statements`.
+  void EnsureColumn(const std::string& table, const std::string& column, const std::string& type,
+                    const std::vector<std::string>& statements);
+  void Exec(const std::string& sql) { query_.ExecSQL(sql); }
+
+  TBook& book_;
+  TBaseQuery query_;
+  TBaseQuery second_;
+};
+
+}  // namespace quillo
