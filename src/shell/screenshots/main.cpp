@@ -1,0 +1,24 @@
+// Renders every window and dialog of the program to PNG files, without a
+// display: QT_QPA_PLATFORM=offscreen quillo-shell-screenshots [folder]
+// (default docs/screenshots). The registry store and working folder point to
+// a scratch folder, so the user's own settings are never touched.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/screenshots.h"
+
+int main(int argc, char** argv) {
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) return 1;
+  setenv("QUILLO_REGISTRY", scratch.filePath("registry").toLocal8Bit().constData(), 1);
+  setenv("QUILLO_HOME", scratch.path().toLocal8Bit().constData(), 1);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  QApplication app(argc, argv);
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("docs/screenshots");
+  const QStringList written = quillo::RenderScreenshots(folder);
+  for (const QString& path : written) std::printf("%s\n", path.toLocal8Bit().constData());
+  return written.isEmpty() ? 1 : 0;
+}
