@@ -7,6 +7,7 @@
 #include "shell/app_title.h"
 #include "shell/install_check.h"
 #include "shell/main_form.h"
+#include "shell/qt_translation.h"
 #include "shell/qt_ui_host.h"
 #include "shell/shell_font.h"
 #include "shell/single_instance.h"
@@ -25,6 +26,7 @@ int RunApplication(int& argc, char** argv) {
   // The name only: a display name would be appended to every dialog's title.
   QApplication::setApplicationName(title);
   QApplication::setFont(ShellFont());
+  InstallQtChineseTranslation();
 
   QtUiHost host;
   SetCurrentUiHost(&host);

@@ -124,7 +124,8 @@ void RenderMainWindow(Writer& out) {
 void RenderDialogs(Writer& out, const QString& sample_book) {
   {
     TSyncOptionFm form;
-    form.edtFileName->setText(sample_book);
+    // A path as a user would see it, the same in every rendering.
+    form.edtFileName->setText(QString::fromUtf8("/home/user/Quillo/Data/我的家.lf4"));
     out.SaveWindow("sync_options", &form);
 
     QFileDialog* open = form.dlgOpen;

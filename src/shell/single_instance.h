@@ -21,6 +21,9 @@ class SingleInstance : public QObject {
   // Otherwise this copy starts listening and becomes the one others find.
   bool AnotherIsRunning();
 
+  // Whether this copy listens for later starts.
+  bool Listening() const { return server_.isListening(); }
+
   // The socket path for `title`.
   static QString ServerPath(const QString& title);
 

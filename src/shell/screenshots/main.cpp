@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/qt_translation.h"
 #include "shell/screenshots.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
   QApplication app(argc, argv);
+  quillo::InstallQtChineseTranslation();
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("docs/screenshots");
   const QStringList written = quillo::RenderScreenshots(folder);
   for (const QString& path : written) std::printf("%s\n", path.toLocal8Bit().constData());
