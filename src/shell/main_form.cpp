@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "book/settings.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "shell/about_form.h"
@@ -112,6 +113,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
                         3 * kLinePitch);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
+  settings_ = std::make_unique<TSettings>();
+  quillo::Settings() = settings_.get();
   sync_ = std::make_unique<TSynchronize>();
   SetCurrentSynchronize(sync_.get());
   sync_->StatusCallback = [this](const std::string& text) { ShowStatusText(text); };
@@ -120,6 +123,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
   if (CurrentSynchronize() == sync_.get()) SetCurrentSynchronize(nullptr);
   sync_.reset();
+  if (quillo::Settings() == settings_.get()) quillo::Settings() = nullptr;
+  settings_.reset();
 }
 
 void TMainForm::ShowStatusText(const std::string& text) {

@@ -13,12 +13,14 @@ class QPushButton;
 namespace quillo {
 
 class TFileCopyAnimation;
+class TSettings;
 class TSynchronize;
 class TWrapLabel;
 
 // The main window: one button that starts a sync run, the run's status texts,
 // and a busy state that keeps a second run, the menu commands and closing
-// away while a run is in progress.
+// away while a run is in progress. It owns the process-wide settings and the
+// sync engine, and sets and clears both process-wide references.
 class TMainForm : public QMainWindow {
  public:
   explicit TMainForm(QWidget* parent = nullptr);
@@ -38,6 +40,7 @@ class TMainForm : public QMainWindow {
 
   bool Busy() const { return FBusy; }
   TSynchronize& Synchronize() { return *sync_; }
+  TSettings& Settings() { return *settings_; }
 
   TFileCopyAnimation* aniCopy;
   QPushButton* btnSync;
@@ -61,6 +64,7 @@ class TMainForm : public QMainWindow {
   void ShowRunError(const std::string& message);
 
   bool FBusy = false;
+  std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TSynchronize> sync_;
 };
 

@@ -35,10 +35,19 @@ TSynchronize::TSynchronize() {
   FPriceFileName.clear();
   FTempFileName = IncludeTrailingBackslash(WorkingFolder()) + kSyncTempFileName;
   DeleteFileIfExists(FTempFileName);
+  connect_owner_ = std::make_unique<TDBConnect>();
+  FConnect = connect_owner_.get();
+  CurrentConnection() = &FConnect;
+  FQuery = std::make_unique<TLfQuery>();
 }
 
 TSynchronize::~TSynchronize() {
   DeleteFileIfExists(FTempFileName);
+  FRegistry.CloseKey();
+  FQuery.reset();
+  if (CurrentConnection() == &FConnect) CurrentConnection() = nullptr;
+  FConnect = nullptr;
+  connect_owner_.reset();
   if (g_current == this) g_current = nullptr;
 }
 

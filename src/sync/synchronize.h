@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "book/db_connect.h"
+#include "book/lf_query.h"
 #include "platform/lf_registry.h"
 
 namespace quillo {
@@ -14,16 +17,20 @@ inline constexpr const char* kSyncTempFileName = "SyncData.tmp";
 inline constexpr const char* kSyncBookNameValue = "SyncBookName";
 
 // The synchronisation engine: one instance lives as long as the main window.
-// It keeps the chosen book, the local copy of the handheld file and the
-// registry key that remembers the book between runs.
+// It keeps the chosen book, the local copy of the handheld file, the registry
+// key that remembers the book between runs, and the book's connection (the
+// process-wide current connection from its creation on) with the query the
+// run works through.
 class TSynchronize {
  public:
   using StatusProc = std::function<void(const std::string&)>;
 
   // Opens the registry key, reads the stored book (dropped when the file is
-  // gone) and deletes a leftover local copy of the handheld file.
+  // gone), deletes a leftover local copy of the handheld file, and creates the
+  // connection (made current) and the query.
   TSynchronize();
-  // Deletes the local copy of the handheld file.
+  // Deletes the local copy of the handheld file, frees the query and then the
+  // connection (a current connection reference to it is cleared).
   ~TSynchronize();
   TSynchronize(const TSynchronize&) = delete;
   TSynchronize& operator=(const TSynchronize&) = delete;
@@ -48,6 +55,12 @@ class TSynchronize {
   bool FWorkerDone = false;
   StatusProc StatusCallback;
   TLFRegistry FRegistry;
+  // The book's connection; CurrentConnection() points at this variable.
+  TDBConnect* FConnect = nullptr;
+  std::unique_ptr<TLfQuery> FQuery;
+
+ private:
+  std::unique_ptr<TDBConnect> connect_owner_;
 };
 
 // The process-wide current engine (nullptr when none); set by the main window.

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "book/db_connect.h"
+#include "book/settings.h"
 #include "platform/lf_registry.h"
 #include "platform/registry_store.h"
 #include "shell/about_form.h"
@@ -51,6 +53,7 @@ class MainFormTest : public QObject {
  private slots:
   void init() {
     sandbox_ = std::make_unique<ShellSandbox>();
+    sandbox_->InstallDesktopProgram();
     host_ = std::make_unique<WatchingHost>(watched_);
     SetCurrentUiHost(host_.get());
     book_ = sandbox_->Dir().File("book.lf4");
@@ -121,17 +124,23 @@ class MainFormTest : public QObject {
     }
   }
 
-  void CreationRegistersTheEngine() {
-    RegistryStore::CreateKey(RegistryRoot::kCurrentUser, kLarkfieldKey);
+  // The window owns the settings and the engine for its whole life; the
+  // engine's connection is the current one.
+  void CreationRegistersSettingsAndEngine() {
     RegistryStore::WriteValue(RegistryRoot::kCurrentUser, kLarkfieldKey, "SyncBookName", book_);
     {
       TMainForm form;
+      QCOMPARE(quillo::Settings(), &form.Settings());
+      QCOMPARE(form.Settings().InstallDir(), sandbox_->Dir().Path());
       QCOMPARE(CurrentSynchronize(), &form.Synchronize());
+      QCOMPARE(CurrentConnectionValue(), form.Synchronize().FConnect);
       QCOMPARE(form.Synchronize().FBookName, book_);
       form.Synchronize().DoStatus("开始同步账户");
       QCOMPARE(form.StatusPanel->text(), QString::fromUtf8("开始同步账户"));
     }
     QVERIFY(CurrentSynchronize() == nullptr);
+    QVERIFY(quillo::Settings() == nullptr);
+    QVERIFY(CurrentConnectionValue() == nullptr);
   }
 
   // While a run is in progress the button is disabled, the animation plays,

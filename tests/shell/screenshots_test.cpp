@@ -15,6 +15,7 @@ class ScreenshotsTest : public QObject {
  private slots:
   void RendersEveryWindow() {
     ShellSandbox sandbox;
+    sandbox.InstallDesktopProgram();
     const QString folder = QString::fromStdString(sandbox.Dir().File("shots"));
     const QStringList written = RenderScreenshots(folder);
     QStringList names;

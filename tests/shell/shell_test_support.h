@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/lf_registry.h"
+#include "platform/registry_store.h"
 #include "platform/scripted_ui_host.h"
 #include "platform/ui_host.h"
 #include "support/temp_dir.h"
@@ -25,6 +27,16 @@ class ShellSandbox {
         runtime_("XDG_RUNTIME_DIR", dir_.Path().c_str()) {}
 
   const TempDir& Dir() const { return dir_; }
+
+  // Makes the sandbox look like a machine with the desktop program 5.0
+  // installed in the sandbox folder.
+  void InstallDesktopProgram() const {
+    RegistryStore::CreateKey(RegistryRoot::kLocalMachine, kLarkfieldKey);
+    RegistryStore::WriteValue(RegistryRoot::kLocalMachine, kLarkfieldKey, "InstallDir",
+                              dir_.Path());
+    RegistryStore::CreateKey(RegistryRoot::kCurrentUser, kLarkfieldKey);
+    RegistryStore::WriteValue(RegistryRoot::kCurrentUser, kLarkfieldKey, "LFProjectVersion", "5.0");
+  }
 
  private:
   TempDir dir_;

@@ -94,6 +94,19 @@ TEST_F(SynchronizeTest, DoStatusCallsTheCallbackThenProcessesMessages) {
   EXPECT_EQ(shown.front(), "开始接收PDA数据");
 }
 
+// The engine's connection is the current one while the engine lives; its
+// query is bound to it.
+TEST_F(SynchronizeTest, OwnsTheCurrentConnection) {
+  {
+    TSynchronize sync;
+    ASSERT_NE(sync.FConnect, nullptr);
+    EXPECT_EQ(CurrentConnectionValue(), sync.FConnect);
+    EXPECT_EQ(sync.FQuery->Connection(), sync.FConnect);
+    EXPECT_FALSE(sync.FConnect->Connected());
+  }
+  EXPECT_EQ(CurrentConnectionValue(), nullptr);
+}
+
 TEST_F(SynchronizeTest, CurrentEngineClearedWhenItGoes) {
   {
     TSynchronize sync;

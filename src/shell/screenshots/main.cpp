@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/lf_registry.h"
+#include "platform/registry_store.h"
 #include "shell/qt_translation.h"
 #include "shell/screenshots.h"
 
@@ -16,6 +18,14 @@ int main(int argc, char** argv) {
   setenv("QUILLO_REGISTRY", scratch.filePath("registry").toLocal8Bit().constData(), 1);
   setenv("QUILLO_HOME", scratch.path().toLocal8Bit().constData(), 1);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  // The desktop program as if installed in the scratch folder, so the
+  // settings find everything there.
+  using quillo::RegistryRoot;
+  using quillo::RegistryStore;
+  RegistryStore::CreateKey(RegistryRoot::kLocalMachine, quillo::kLarkfieldKey);
+  RegistryStore::WriteValue(RegistryRoot::kLocalMachine, quillo::kLarkfieldKey, "InstallDir",
+                            scratch.path().toStdString());
 
   QApplication app(argc, argv);
   quillo::InstallQtChineseTranslation();
