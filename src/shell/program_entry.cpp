@@ -13,10 +13,7 @@
 #include "shell/single_instance.h"
 
 namespace quillo {
-namespace {
-
-int RunApplication(int& argc, char** argv) {
-  QApplication app(argc, argv);
+int RunShell() {
   const QString title = QString::fromUtf8(kAppTitle);
 
   // A second start hands over to the first copy and ends without a word.
@@ -49,11 +46,13 @@ int RunApplication(int& argc, char** argv) {
   return exit_code;
 }
 
-}  // namespace
-
 int RunProgram(int& argc, char** argv) {
   CreateAppMutex();
-  const int exit_code = RunApplication(argc, argv);
+  int exit_code = 0;
+  {
+    QApplication app(argc, argv);
+    exit_code = RunShell();
+  }
   CloseAppMutex();
   return exit_code;
 }

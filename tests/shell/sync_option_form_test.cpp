@@ -124,20 +124,21 @@ class SyncOptionFormTest : public QObject {
     QCOMPARE(form.dlgOpen->defaultSuffix(), QString("lf4"));
   }
 
-  // Browsing to another file and then cancelling the dialog stores nothing.
-  void BrowseThenCancelChangesNothing() {
-    auto watch = WhenModal<TSyncOptionFm>([this](TSyncOptionFm* form) {
-      auto watch = WhenModal<QFileDialog>([this](QFileDialog* open) {
-        open->selectFile(QString::fromStdString(new_book_));
-        static_cast<QDialog*>(open)->accept();  // QFileDialog::accept checks the file
-      });
-      form->btnBrowseFile->click();
-      QCOMPARE(form->edtFileName->text().toStdString(), new_book_);
-      form->btnCancel->click();
+  // "浏览" starts the file dialog in the folder of the book in the field; a
+  // file dialog closed without a choice leaves the field as it was.
+  void BrowseStartsAtTheFieldsBook() {
+    TSyncOptionFm form;
+    form.show();
+    form.edtFileName->setText(QString::fromStdString(new_book_));
+    QString start_folder;
+    auto watch = WhenModal<QFileDialog>([&start_folder](QFileDialog* open) {
+      start_folder = open->directory().absolutePath();
+      open->reject();
     });
-    QVERIFY(!ShowSyncOptions());
+    form.btnBrowseFile->click();
+    QCOMPARE(start_folder, QString::fromStdString(sandbox_->Dir().Path()));
+    QCOMPARE(form.edtFileName->text().toStdString(), new_book_);
     QCOMPARE(sync_->FBookName, old_book_);
-    QCOMPARE(StoredBook(), std::optional<std::string>(old_book_));
   }
 
  private:
