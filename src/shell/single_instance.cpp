@@ -60,6 +60,8 @@ bool SingleInstance::AskRunningCopyToShow() {
 
 void SingleInstance::Listen() {
   const QString path = ServerPath(title_);
+  // Only this user's later starts may reach the running copy.
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
   if (server_.listen(path)) return;
   // Nobody answered on the socket, so it is left over from a copy that ended
   // without removing it.

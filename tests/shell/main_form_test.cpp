@@ -157,6 +157,9 @@ class MainFormTest : public QObject {
       QVERIFY(form.Busy());
       QVERIFY(!form.btnSync->isEnabled());
       QVERIFY(form.aniCopy->Active());
+      // The menu items stay enabled; their commands do nothing.
+      QVERIFY(form.mnuExit->isEnabled() && form.mnuSyncOptions->isEnabled() &&
+              form.mnuAbout->isEnabled());
       QVERIFY(!form.close());
       QVERIFY(form.isVisible());
       // A menu command that opened its dialog would block here; such a
