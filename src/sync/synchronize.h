@@ -46,7 +46,10 @@ class TSynchronize {
   // The completion notification of a transfer worker (UI thread).
   void WorkerDone() { FWorkerDone = true; }
 
-  // One synchronisation run: 0 when it succeeded, -1 otherwise.
+  // One synchronisation run: 0 when it succeeded, -1 otherwise. Only the
+  // entry stands so far (the refusal while the desktop program holds the
+  // book, the busy cursor and the final clean-up); the steps that open the
+  // book and move data are not built yet, so every run ends as failed.
   int RunSync();
 
   std::string FBookName;
