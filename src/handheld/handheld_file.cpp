@@ -36,8 +36,9 @@ FileReadResult NotValid(std::string message) {
 }
 
 FileReadResult BadDate(Section s, std::size_t index) {
-  return {FileReadStatus::kBadValue, std::string("invalid date in ") + SectionName(s) + " record " +
-                                         std::to_string(index + 1)};
+  return {FileReadStatus::kBadValue,
+          std::string("invalid date in ") + SectionName(s) + " record " + std::to_string(index + 1),
+          s, index};
 }
 
 template <typename Record, typename Decode>

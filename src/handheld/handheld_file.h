@@ -31,6 +31,9 @@ enum class FileReadStatus {
 struct FileReadResult {
   FileReadStatus status = FileReadStatus::kOk;
   std::string message;  // empty on success
+  // For a bad value: the section and the record (0-based) that holds it.
+  Section section = Section::kRates;
+  std::size_t record = 0;
 };
 
 // Decodes every record of `file` as `header` (its first 208 bytes) describes
