@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "book/db_connect.h"
+#include "book/lf_query.h"
 #include "handheld/handheld_file.h"
 #include "handheld/handheld_json.h"
+#include "handheld/pda_data_file.h"
 #include "platform/file_io.h"
+#include "sync/staging_tables.h"
 
 namespace {
 
@@ -17,7 +21,9 @@ using namespace quillo;
 int Usage() {
   std::fprintf(stderr,
                "usage: quillo-handheld dump FILE\n"
-               "       quillo-handheld build JSON FILE\n");
+               "       quillo-handheld build JSON FILE\n"
+               "       quillo-handheld stage [--workgroup FILE] BOOK FILE\n"
+               "       quillo-handheld restage [--workgroup FILE] BOOK IN OUT\n");
   return 2;
 }
 
@@ -56,11 +62,87 @@ int Build(const std::string& json_path, const std::string& path) {
   return 0;
 }
 
+// The folder part of `path` ("." when it has none).
+std::string Folder(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The book open on the current connection, with the sync's tables present.
+class OpenBook {
+ public:
+  OpenBook(const std::string& book, const std::string& workgroup) {
+    // An installation keeps its books in Data/ and the workgroup file in
+    // Program/ beside it.
+    connect_.SetWorkgroupFile(!workgroup.empty() ? workgroup
+                                                 : Folder(Folder(book)) + "/Program/lf.mdw");
+    connect_.SetDatabase(book);
+    connect_.Open();
+    current_ = &connect_;
+    saved_ = CurrentConnection();
+    CurrentConnection() = &current_;
+    TLfQuery query;
+    CreateSynTables(&connect_, query);
+  }
+  ~OpenBook() {
+    CurrentConnection() = saved_;
+    connect_.Close();
+  }
+  OpenBook(const OpenBook&) = delete;
+  OpenBook& operator=(const OpenBook&) = delete;
+
+ private:
+  TDBConnect connect_;
+  TDBConnect* current_ = nullptr;
+  TDBConnect** saved_ = nullptr;
+};
+
+int Stage(const std::string& workgroup, const std::string& book, const std::string& path) {
+  OpenBook open(book, workgroup);
+  TPDADataFile file;
+  const std::int32_t result = file.LoadFromFile(path, 2);
+  if (result != 0) {
+    std::printf("%d\n", result);
+    return 1;
+  }
+  return 0;
+}
+
+int Restage(const std::string& workgroup, const std::string& book, const std::string& in,
+            const std::string& out) {
+  OpenBook open(book, workgroup);
+  TPDADataFile file;
+  std::int32_t result = file.LoadFromFile(in, 2);
+  if (result == 0) result = file.SaveToFile(out);
+  if (result != 0) {
+    std::printf("%d\n", result);
+    return 1;
+  }
+  return 0;
+}
+
+int Run(std::vector<std::string> args) {
+  std::string workgroup;
+  if (args.size() >= 3 && args[1] == "--workgroup") {
+    workgroup = args[2];
+    args.erase(args.begin() + 1, args.begin() + 3);
+  }
+  if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
+  if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "stage") return Stage(workgroup, args[1], args[2]);
+  if (args.size() == 4 && args[0] == "restage") {
+    return Restage(workgroup, args[1], args[2], args[3]);
+  }
+  return Usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
-  if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
-  return Usage();
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
 }
