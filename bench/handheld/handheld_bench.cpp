@@ -70,6 +70,7 @@ class Fixture {
 
     HeaderImage header;
     header.SetVersion(0x12345679);
+    header.SetSyncStamp(*DateTimeToSystemTime(*EncodeDateTime({2024, 5, 6, 7, 8, 9})));
     std::string bytes, error;
     if (!WriteHandheldBytes(header, FullSizeRecords(), {}, bytes, error) ||
         !WriteFileAtomically(Path("in.dat"), bytes)) {

@@ -101,27 +101,27 @@ std::string CutToChars(const std::string& utf8, std::size_t chars) {
   return utf8.substr(0, pos);
 }
 
-TField& Field(TLfQuery& q, const char* name) {
-  return *q.FieldByName(name);
-}
+// The fields of an open row set, looked up once by name and used for every
+// row (a field object lives as long as its row set stays open).
+class Columns {
+ public:
+  Columns(TLfQuery& q, std::initializer_list<const char*> names) {
+    for (const char* name : names) fields_.push_back(q.FieldByName(name));
+  }
+  TField& operator[](std::size_t i) const { return *fields_[i]; }
+
+ private:
+  std::vector<TField*> fields_;
+};
 
 // Text longer than its column is cut to the column, never refused.
-void SetText(TLfQuery& q, const char* name, const std::string& text) {
-  TField& f = Field(q, name);
+void SetText(TField& f, const std::string& text) {
   const int size = f.Size();
   f.SetAsString(size > 0 ? CutToChars(text, static_cast<std::size_t>(size)) : text);
 }
 
-void SetInt(TLfQuery& q, const char* name, std::int64_t value) {
-  Field(q, name).SetAsInteger(value);
-}
-
-void SetMoney(TLfQuery& q, const char* name, double value) {
-  Field(q, name).SetAsCurrency(*Currency::FromDouble(value));
-}
-
-void SetDate(TLfQuery& q, const char* name, TDateTime value) {
-  Field(q, name).SetAsDateTime(value);
+void SetMoney(TField& f, double value) {
+  f.SetAsCurrency(*Currency::FromDouble(value));
 }
 
 // The date-time without its milliseconds (the time of day kept).
@@ -141,14 +141,16 @@ void Open(TLfQuery& q, const std::string& sql) {
 }
 
 // Empties the section's table and appends one row per record, in file order.
+// `fill` sets the row's columns, given in the order of `names`.
 template <typename Record, typename Fill>
-void StageSection(TLfQuery& q, const std::string& table, const std::vector<Record>& records,
-                  Fill fill) {
+void StageSection(TLfQuery& q, const std::string& table, std::initializer_list<const char*> names,
+                  const std::vector<Record>& records, Fill fill) {
   Exec(q, "delete * from " + table);
   Open(q, "select * from " + table);
+  const Columns c(q, names);
   for (const Record& r : records) {
     q.Append();
-    fill(q, r);
+    fill(c, r);
     q.Post();
     CurrentUiHost().ProcessMessages();
   }
@@ -157,41 +159,38 @@ void StageSection(TLfQuery& q, const std::string& table, const std::vector<Recor
 
 // --- Export -----------------------------------------------------------------
 
-std::string GetText(TLfQuery& q, const char* name) {
-  TField& f = Field(q, name);
+// A NULL column reads as empty text, 0 or the date-time 0 (1899-12-30).
+std::string GetText(const TField& f) {
   return f.IsNull() ? std::string() : f.AsString();
 }
-
-std::int64_t GetInt(TLfQuery& q, const char* name) {
-  TField& f = Field(q, name);
+std::int64_t GetInt(const TField& f) {
   return f.IsNull() ? 0 : f.AsInteger();
 }
-
-std::int32_t GetI32(TLfQuery& q, const char* name) {
-  return static_cast<std::int32_t>(GetInt(q, name));
+std::int32_t GetI32(const TField& f) {
+  return static_cast<std::int32_t>(GetInt(f));
 }
-
 // The low 16 bits, as the file's u16 fields take them.
-std::uint16_t GetU16(TLfQuery& q, const char* name) {
-  return static_cast<std::uint16_t>(GetInt(q, name));
+std::uint16_t GetU16(const TField& f) {
+  return static_cast<std::uint16_t>(GetInt(f));
 }
-
-double GetFloat(TLfQuery& q, const char* name) {
-  TField& f = Field(q, name);
+double GetFloat(const TField& f) {
   return f.IsNull() ? 0.0 : f.AsFloat();
 }
 
-TDateTime GetDate(TLfQuery& q, const char* name, Section s, std::size_t index) {
-  TField& f = Field(q, name);
-  if (f.IsNull()) return 0;  // 1899-12-30 00:00:00
+TDateTime GetDate(const TField& f, Section s, std::size_t index) {
+  if (f.IsNull()) return 0;
   const TDateTime value = f.AsDateTime();
-  if (!DecodeDateTime(value)) RecordError(s, index, std::string("的") + name + "不是有效的日期");
+  if (!DecodeDateTime(value)) {
+    RecordError(s, index, "的" + f.FieldName() + "不是有效的日期");
+  }
   return value;
 }
 
+// Reads every row of `sql`; `read` builds a record from the columns, given in
+// the order of `names`.
 template <typename Record, typename Read>
-void ReadSection(TLfQuery& q, Section s, const std::string& sql, std::vector<Record>& out,
-                 Read read) {
+void ReadSection(TLfQuery& q, Section s, const std::string& sql,
+                 std::initializer_list<const char*> names, std::vector<Record>& out, Read read) {
   Open(q, sql);
   if (q.RecordCount() > 0xFFFF) {
     throw EHandheldFileError(std::string("同步临时表中的") + SectionLabel(s) +
@@ -199,8 +198,9 @@ void ReadSection(TLfQuery& q, Section s, const std::string& sql, std::vector<Rec
   }
   out.clear();
   out.reserve(static_cast<std::size_t>(std::max(q.RecordCount(), 0)));
+  const Columns c(q, names);
   for (q.First(); !q.Eof(); q.Next()) {
-    out.push_back(read(q, out.size()));
+    out.push_back(read(c, out.size()));
     CurrentUiHost().ProcessMessages();
   }
   q.Close();
@@ -252,69 +252,81 @@ void TPDADataFile::Stage(const HandheldRecords& r) {
   // leaves every staging table as it was.
   if (!connect->Savepoint(kImportSavepoint)) throw EHandheldFileError("不能开始导入PDA数据");
   try {
-    StageSection(q, "SynRate", r.rates, [](TLfQuery& q, const RateRecord& x) {
-      SetInt(q, "ID", x.id);
-      SetText(q, "Name", x.name);
-      SetMoney(q, "Rate", x.rate);
-    });
-    StageSection(q, "SynCategory", r.categories, [](TLfQuery& q, const CategoryRecord& x) {
-      SetInt(q, "ID", x.id);
-      SetInt(q, "IDw", CategoryWordId(x.id));
-      SetText(q, "Name", x.name);
-      SetInt(q, "Type", x.type);
-    });
-    StageSection(q, "SynPrice", r.prices, [](TLfQuery& q, const PriceRecord& x) {
-      SetText(q, "SecuCode", x.secuCode);
-      SetText(q, "SecuName", x.secuName);
-      SetMoney(q, "Price", x.price);
-    });
-    StageSection(q, "SynStockRate", r.stockRates, [](TLfQuery& q, const StockRateRecord& x) {
-      SetText(q, "Name", x.name);
-      SetMoney(q, "cRate", x.cRate);
-      SetMoney(q, "sRate", x.sRate);
-      SetMoney(q, "nRate", x.nRate);
-      SetMoney(q, "aRate", x.aRate);
-      SetMoney(q, "Append", x.append);
-    });
-    StageSection(q, "SynAccount", r.accounts, [](TLfQuery& q, const AccountRecord& x) {
-      SetInt(q, "ID", x.id);
-      SetText(q, "Name", x.name);
-      SetText(q, "AcctNo", x.acctNo);
-      SetText(q, "Institution", x.institution);
-      SetText(q, "Phone", x.phone);
-      SetText(q, "Password", x.password);
-      SetInt(q, "Type", x.type);
-      SetMoney(q, "Balance", x.balance);
-    });
-    StageSection(q, "SynTransaction", r.transactions, [](TLfQuery& q, const TransactionRecord& x) {
-      SetInt(q, "ID", x.id);
-      SetDate(q, "tDate", DateOf(x.tDate));
-      SetDate(q, "UpdateTime", WithoutMilliseconds(x.updateTime));
-      SetInt(q, "Acct1", x.acct1);
-      SetInt(q, "Acct2", x.acct2);
-      SetInt(q, "Cate", x.cate);
-      SetMoney(q, "Sum1", x.sum1);
-      SetMoney(q, "Sum2", x.sum2);
-      SetText(q, "SecuCode", x.secuCode);
-      SetInt(q, "Quantity", x.quantity);
-      SetMoney(q, "Price", x.price);
-      SetMoney(q, "Commission", x.commission);
-      SetMoney(q, "Fee", x.fee);
-      SetMoney(q, "Profit", x.profit);
-      SetInt(q, "pType", x.pType);
-      SetInt(q, "tType", x.tType);
-      SetText(q, "Description", x.description);
-    });
-    StageSection(q, "SynSchedule", r.schedules, [](TLfQuery& q, const ScheduleRecord& x) {
-      SetInt(q, "ID", x.id);
-      SetDate(q, "StartDay", DateOf(x.startDay));
-      SetDate(q, "EndDay", DateOf(x.endDay));
-      SetDate(q, "PrevDay", DateOf(x.prevDay));
-      SetInt(q, "EndFlag", x.endFlag);
-      SetInt(q, "Rate", x.rate);
-      SetInt(q, "Ahead", x.ahead);
-      SetText(q, "NoteText", x.note);
-    });
+    StageSection(q, "SynRate", {"ID", "Name", "Rate"}, r.rates,
+                 [](const Columns& c, const RateRecord& x) {
+                   c[0].SetAsInteger(x.id);
+                   SetText(c[1], x.name);
+                   SetMoney(c[2], x.rate);
+                 });
+    StageSection(q, "SynCategory", {"ID", "IDw", "Name", "Type"}, r.categories,
+                 [](const Columns& c, const CategoryRecord& x) {
+                   c[0].SetAsInteger(x.id);
+                   c[1].SetAsInteger(CategoryWordId(x.id));
+                   SetText(c[2], x.name);
+                   c[3].SetAsInteger(x.type);
+                 });
+    StageSection(q, "SynPrice", {"SecuCode", "SecuName", "Price"}, r.prices,
+                 [](const Columns& c, const PriceRecord& x) {
+                   SetText(c[0], x.secuCode);
+                   SetText(c[1], x.secuName);
+                   SetMoney(c[2], x.price);
+                 });
+    StageSection(q, "SynStockRate", {"Name", "cRate", "sRate", "nRate", "aRate", "Append"},
+                 r.stockRates, [](const Columns& c, const StockRateRecord& x) {
+                   SetText(c[0], x.name);
+                   SetMoney(c[1], x.cRate);
+                   SetMoney(c[2], x.sRate);
+                   SetMoney(c[3], x.nRate);
+                   SetMoney(c[4], x.aRate);
+                   SetMoney(c[5], x.append);
+                 });
+    StageSection(q, "SynAccount",
+                 {"ID", "Name", "AcctNo", "Institution", "Phone", "Password", "Type", "Balance"},
+                 r.accounts, [](const Columns& c, const AccountRecord& x) {
+                   c[0].SetAsInteger(x.id);
+                   SetText(c[1], x.name);
+                   SetText(c[2], x.acctNo);
+                   SetText(c[3], x.institution);
+                   SetText(c[4], x.phone);
+                   SetText(c[5], x.password);
+                   c[6].SetAsInteger(x.type);
+                   SetMoney(c[7], x.balance);
+                 });
+    StageSection(
+        q, "SynTransaction",
+        {"ID", "tDate", "UpdateTime", "Acct1", "Acct2", "Cate", "Sum1", "Sum2", "SecuCode",
+         "Quantity", "Price", "Commission", "Fee", "Profit", "pType", "tType", "Description"},
+        r.transactions, [](const Columns& c, const TransactionRecord& x) {
+          c[0].SetAsInteger(x.id);
+          c[1].SetAsDateTime(DateOf(x.tDate));
+          c[2].SetAsDateTime(WithoutMilliseconds(x.updateTime));
+          c[3].SetAsInteger(x.acct1);
+          c[4].SetAsInteger(x.acct2);
+          c[5].SetAsInteger(x.cate);
+          SetMoney(c[6], x.sum1);
+          SetMoney(c[7], x.sum2);
+          SetText(c[8], x.secuCode);
+          c[9].SetAsInteger(x.quantity);
+          SetMoney(c[10], x.price);
+          SetMoney(c[11], x.commission);
+          SetMoney(c[12], x.fee);
+          SetMoney(c[13], x.profit);
+          c[14].SetAsInteger(x.pType);
+          c[15].SetAsInteger(x.tType);
+          SetText(c[16], x.description);
+        });
+    StageSection(q, "SynSchedule",
+                 {"ID", "StartDay", "EndDay", "PrevDay", "EndFlag", "Rate", "Ahead", "NoteText"},
+                 r.schedules, [](const Columns& c, const ScheduleRecord& x) {
+                   c[0].SetAsInteger(x.id);
+                   c[1].SetAsDateTime(DateOf(x.startDay));
+                   c[2].SetAsDateTime(DateOf(x.endDay));
+                   c[3].SetAsDateTime(DateOf(x.prevDay));
+                   c[4].SetAsInteger(x.endFlag);
+                   c[5].SetAsInteger(x.rate);
+                   c[6].SetAsInteger(x.ahead);
+                   SetText(c[7], x.note);
+                 });
   } catch (...) {
     q.Close();
     connect->RollbackToSavepoint(kImportSavepoint);
@@ -327,64 +339,66 @@ void TPDADataFile::Stage(const HandheldRecords& r) {
 HandheldRecords TPDADataFile::ReadStaging() {
   TLfQuery q;
   HandheldRecords r;
-  ReadSection(q, Section::kRates, "select * from SynRate order by ID", r.rates,
-              [](TLfQuery& q, std::size_t) {
-                return RateRecord{GetI32(q, "ID"), GetText(q, "Name"), GetFloat(q, "Rate")};
+  ReadSection(q, Section::kRates, "select * from SynRate order by ID", {"ID", "Name", "Rate"},
+              r.rates, [](const Columns& c, std::size_t) {
+                return RateRecord{GetI32(c[0]), GetText(c[1]), GetFloat(c[2])};
               });
-  ReadSection(q, Section::kCategories, "select * from SynCategory order by ID", r.categories,
-              [](TLfQuery& q, std::size_t) {
-                return CategoryRecord{GetI32(q, "ID"), GetText(q, "Name"), GetU16(q, "Type")};
+  ReadSection(q, Section::kCategories, "select * from SynCategory order by ID",
+              {"ID", "Name", "Type"}, r.categories, [](const Columns& c, std::size_t) {
+                return CategoryRecord{GetI32(c[0]), GetText(c[1]), GetU16(c[2])};
               });
-  ReadSection(
-      q, Section::kPrices, "select * from SynPrice", r.prices, [](TLfQuery& q, std::size_t) {
-        return PriceRecord{GetText(q, "SecuCode"), GetText(q, "SecuName"), GetFloat(q, "Price")};
-      });
-  ReadSection(q, Section::kStockRates, "select * from SynStockRate", r.stockRates,
-              [](TLfQuery& q, std::size_t) {
-                return StockRateRecord{GetText(q, "Name"),   GetFloat(q, "cRate"),
-                                       GetFloat(q, "sRate"), GetFloat(q, "nRate"),
-                                       GetFloat(q, "aRate"), GetFloat(q, "Append")};
+  ReadSection(q, Section::kPrices, "select * from SynPrice", {"SecuCode", "SecuName", "Price"},
+              r.prices, [](const Columns& c, std::size_t) {
+                return PriceRecord{GetText(c[0]), GetText(c[1]), GetFloat(c[2])};
               });
-  ReadSection(q, Section::kAccounts, "select * from SynAccount", r.accounts,
-              [](TLfQuery& q, std::size_t) {
-                return AccountRecord{GetI32(q, "ID"),      GetText(q, "Name"),
-                                     GetText(q, "AcctNo"), GetText(q, "Institution"),
-                                     GetText(q, "Phone"),  GetText(q, "Password"),
-                                     GetU16(q, "Type"),    GetFloat(q, "Balance")};
+  ReadSection(q, Section::kStockRates, "select * from SynStockRate",
+              {"Name", "cRate", "sRate", "nRate", "aRate", "Append"}, r.stockRates,
+              [](const Columns& c, std::size_t) {
+                return StockRateRecord{GetText(c[0]),  GetFloat(c[1]), GetFloat(c[2]),
+                                       GetFloat(c[3]), GetFloat(c[4]), GetFloat(c[5])};
+              });
+  ReadSection(q, Section::kAccounts, "select * from SynAccount",
+              {"ID", "Name", "AcctNo", "Institution", "Phone", "Password", "Type", "Balance"},
+              r.accounts, [](const Columns& c, std::size_t) {
+                return AccountRecord{GetI32(c[0]),  GetText(c[1]), GetText(c[2]), GetText(c[3]),
+                                     GetText(c[4]), GetText(c[5]), GetU16(c[6]),  GetFloat(c[7])};
               });
   ReadSection(q, Section::kTransactions, "select * from SynTransaction order by tdate",
-              r.transactions, [](TLfQuery& q, std::size_t i) {
+              {"ID", "tDate", "UpdateTime", "Acct1", "Acct2", "Cate", "Sum1", "Sum2", "SecuCode",
+               "Quantity", "Price", "Commission", "Fee", "Profit", "pType", "tType", "Description"},
+              r.transactions, [](const Columns& c, std::size_t i) {
                 TransactionRecord t;
-                t.id = GetI32(q, "ID");
-                t.tDate = GetDate(q, "tDate", Section::kTransactions, i);
-                t.updateTime = GetDate(q, "UpdateTime", Section::kTransactions, i);
-                t.acct1 = GetI32(q, "Acct1");
-                t.acct2 = GetI32(q, "Acct2");
-                t.cate = GetI32(q, "Cate");
-                t.sum1 = GetFloat(q, "Sum1");
-                t.sum2 = GetFloat(q, "Sum2");
-                t.secuCode = GetText(q, "SecuCode");
-                t.quantity = GetI32(q, "Quantity");
-                t.price = GetFloat(q, "Price");
-                t.commission = GetFloat(q, "Commission");
-                t.fee = GetFloat(q, "Fee");
-                t.profit = GetFloat(q, "Profit");
-                t.pType = GetU16(q, "pType");
-                t.tType = GetU16(q, "tType");
-                t.description = GetText(q, "Description");
+                t.id = GetI32(c[0]);
+                t.tDate = GetDate(c[1], Section::kTransactions, i);
+                t.updateTime = GetDate(c[2], Section::kTransactions, i);
+                t.acct1 = GetI32(c[3]);
+                t.acct2 = GetI32(c[4]);
+                t.cate = GetI32(c[5]);
+                t.sum1 = GetFloat(c[6]);
+                t.sum2 = GetFloat(c[7]);
+                t.secuCode = GetText(c[8]);
+                t.quantity = GetI32(c[9]);
+                t.price = GetFloat(c[10]);
+                t.commission = GetFloat(c[11]);
+                t.fee = GetFloat(c[12]);
+                t.profit = GetFloat(c[13]);
+                t.pType = GetU16(c[14]);
+                t.tType = GetU16(c[15]);
+                t.description = GetText(c[16]);
                 return t;
               });
-  ReadSection(q, Section::kSchedules, "select * from SynSchedule order by StartDay", r.schedules,
-              [](TLfQuery& q, std::size_t i) {
+  ReadSection(q, Section::kSchedules, "select * from SynSchedule order by StartDay",
+              {"ID", "StartDay", "EndDay", "PrevDay", "EndFlag", "Rate", "Ahead", "NoteText"},
+              r.schedules, [](const Columns& c, std::size_t i) {
                 ScheduleRecord s;
-                s.id = GetI32(q, "ID");
-                s.startDay = GetDate(q, "StartDay", Section::kSchedules, i);
-                s.endDay = GetDate(q, "EndDay", Section::kSchedules, i);
-                s.prevDay = GetDate(q, "PrevDay", Section::kSchedules, i);
-                s.endFlag = GetU16(q, "EndFlag");
-                s.rate = GetU16(q, "Rate");
-                s.ahead = GetU16(q, "Ahead");
-                s.note = GetText(q, "NoteText");
+                s.id = GetI32(c[0]);
+                s.startDay = GetDate(c[1], Section::kSchedules, i);
+                s.endDay = GetDate(c[2], Section::kSchedules, i);
+                s.prevDay = GetDate(c[3], Section::kSchedules, i);
+                s.endFlag = GetU16(c[4]);
+                s.rate = GetU16(c[5]);
+                s.ahead = GetU16(c[6]);
+                s.note = GetText(c[7]);
                 return s;
               });
   return r;
