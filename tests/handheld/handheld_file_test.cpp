@@ -321,3 +321,39 @@ TEST(HandheldFile, MoreThan65535RecordsCannotBeWritten) {
 
 }  // namespace
 }  // namespace quillo
+
+namespace quillo {
+namespace {
+
+TEST(HeaderImage, PasswordIsEmptyWhenItsFirstUnitIsZero) {
+  std::string bytes(kHeaderSize, '\0');
+  // "\0x" then "y": whatever follows a zero first unit is no password.
+  bytes[kPasswordPos + 2] = 'x';
+  bytes[kPasswordPos + 4] = 'y';
+  EXPECT_EQ(HeaderImage(bytes).PasswordUnits(), u"");
+  bytes[kPasswordPos] = 'p';
+  EXPECT_EQ(HeaderImage(bytes).PasswordUnits(), u"pxy");
+}
+
+TEST(HeaderImage, FieldsLieAtTheirOffsetsLittleEndian) {
+  HeaderImage h;
+  h.SetVersion(0x12345679);
+  h.SetDataStart(0x00D0);
+  h.SetDescriptor(Section::kTransactions, {0x01020304, 208, 0xFFFF, 0x0A0B0C0D});
+  h.SetNoteAreaOffset(0xA1B2C3D4);
+  const auto& b = h.Raw();
+  EXPECT_EQ(b[0], 0x79);
+  EXPECT_EQ(b[3], 0x12);
+  EXPECT_EQ(b[4], 0xD0);
+  EXPECT_EQ(b[5], 0x00);
+  EXPECT_EQ(b[180], 0x04);  // transaction descriptor: offset
+  EXPECT_EQ(b[184], 208);   // record size
+  EXPECT_EQ(b[186], 0xFF);  // record count
+  EXPECT_EQ(b[188], 0x0D);  // last ID
+  EXPECT_EQ(b[191], 0x0A);
+  EXPECT_EQ(b[204], 0xD4);
+  EXPECT_EQ(b[207], 0xA1);
+}
+
+}  // namespace
+}  // namespace quillo

@@ -198,6 +198,7 @@ TEST(PDADataFileImport, EmptySectionsEmptyEveryStagingTable) {
   TPDADataFile file;
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 2), 0);
   for (const char* table : kStagingTables) EXPECT_EQ(book.Count(table), 0) << table;
+  EXPECT_EQ(file.GetPassword(), "");
 }
 
 TEST(PDADataFileImport, ValuesTheTablesCannotHoldAreRefusedBeforeAnythingIsStaged) {
