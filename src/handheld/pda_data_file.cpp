@@ -1,6 +1,7 @@
 #include "handheld/pda_data_file.h"
 
 #include <bit>
+#include <filesystem>
 #include <unordered_set>
 
 #include "book/db_connect.h"
@@ -216,6 +217,9 @@ std::int32_t AsI32(std::uint32_t v) {
 }  // namespace
 
 std::int32_t TPDADataFile::LoadFromFile(const std::string& file_name, std::int32_t mode) {
+  // A folder opens for reading here but is no file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file_name, ec)) return -1;
   const auto file = ReadWholeFile(file_name);
   if (!file) return -1;
   header_ = HeaderImage(*file);

@@ -162,6 +162,7 @@ TEST(PDADataFileImport, MissingFileChangesNothing) {
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 1), 0);
   const HeaderImage before = file.Header();
   EXPECT_EQ(file.LoadFromFile(book.File("missing.dat"), 2), -1);
+  EXPECT_EQ(file.LoadFromFile(book.File(""), 2), -1);  // the book's folder
   EXPECT_EQ(file.Header(), before);
 }
 
