@@ -167,10 +167,10 @@ bool WriteHandheldBytes(HeaderImage& header, const HandheldRecords& records,
     note_units += notes.back().size() + 1;
   }
   const std::uint64_t total = layout.dataStart + note_area + 2 * note_units;
-  // A full file is far smaller: seven full sections and 65535 notes of 1025
-  // units come to about 230 MiB.
-  if (total > (1ull << 30)) {
-    error = "the file would be larger than 1 GiB";
+  // Seven full sections and 65535 notes of 1025 units come to about 230 MiB;
+  // a larger file can only come from a note area placed far away.
+  if (total > (256ull << 20)) {
+    error = "the file would be larger than 256 MiB";
     return false;
   }
 
