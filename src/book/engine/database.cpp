@@ -36,9 +36,19 @@ constexpr size_t kMaxCachedTranslations = 8192;
 
 }  // namespace
 
+std::string FoldName(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) return FoldCase(text);
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 const ColumnInfo* TableInfo::FindColumn(const std::string& column) const {
+  const std::string key = FoldName(column);
   for (const ColumnInfo& c : columns) {
-    if (SameText(c.name, column)) return &c;
+    if (c.folded == key) return &c;
   }
   return nullptr;
 }
@@ -145,6 +155,7 @@ TableInfo Database::ReadTable(const std::string& schema, const std::string& name
   while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
     ColumnInfo c;
     c.name = ColumnText(stmt.get(), 1);
+    c.folded = FoldName(c.name);
     c.declared = ColumnText(stmt.get(), 2);
     c.type = TypeFromDeclared(c.declared);
     c.primary_key = sqlite3_column_int(stmt.get(), 5) > 0;
@@ -169,7 +180,7 @@ void Database::LoadSchema() const {
       info.name = name;
       info.is_view = ColumnText(stmt.get(), 1) == "view";
       info.autoincrement = sqlite3_column_int(stmt.get(), 2) != 0;
-      tables_[FoldCase(name)] = std::move(info);
+      tables_[FoldName(name)] = std::move(info);
     }
     if (rc != SQLITE_DONE) self->Fail("Cannot read the database");
   }
@@ -183,14 +194,14 @@ void Database::LoadSchema() const {
     TableInfo info = ReadTable(at->second, name);
     if (info.columns.empty()) continue;
     info.is_link = true;
-    tables_[FoldCase(name)] = std::move(info);
+    tables_[FoldName(name)] = std::move(info);
   }
   schema_loaded_ = true;
 }
 
 const TableInfo* Database::FindTable(const std::string& name) const {
   LoadSchema();
-  auto it = tables_.find(FoldCase(name));
+  auto it = tables_.find(FoldName(name));
   return it == tables_.end() ? nullptr : &it->second;
 }
 
@@ -296,8 +307,11 @@ void Database::AlterColumn(const std::string& table, const std::string& column,
       if (t.kind == JetKind::kText || t.kind == JetKind::kMemo)
         def += std::string(" COLLATE ") + kNoCaseCollation;
       if (sqlite3_column_int(stmt.get(), 3)) def += " NOT NULL";
-      if (sqlite3_column_type(stmt.get(), 4) != SQLITE_NULL)
+      if (sqlite3_column_type(stmt.get(), 4) != SQLITE_NULL) {
         def += " DEFAULT " + ColumnText(stmt.get(), 4);
+      } else if (t.kind == JetKind::kBoolean) {
+        def += " DEFAULT 0";  // a yes/no column is never NULL
+      }
       const int pk_index = sqlite3_column_int(stmt.get(), 5);
       if (pk_index > 0) pk.emplace_back(pk_index, col);
       defs.push_back(def);

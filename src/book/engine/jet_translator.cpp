@@ -1,7 +1,9 @@
 #include "book/engine/jet_translator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -652,7 +654,8 @@ class Emitter {
   // The names a select list can refer to as another item's alias.
   struct AliasScope {
     const Select* select = nullptr;
-    std::set<std::string> source_columns;  // folded
+    std::set<std::string> source_columns;  // folded; read when first needed
+    bool sources_read = false;
     bool sources_known = true;
     std::set<size_t> expanding;
   };
@@ -835,12 +838,20 @@ class Emitter {
   // The select-list item that `name` names as an alias, when the sources have
   // no column of that name: its expression in parentheses.
   std::optional<std::string> InlineAlias(const std::string& name, AliasScope* scope) {
-    if (!scope->select || !scope->sources_known) return std::nullopt;
-    const std::string folded = FoldCase(name);
-    if (scope->source_columns.count(folded)) return std::nullopt;
+    if (!scope->select) return std::nullopt;
     const auto& items = scope->select->items;
     for (size_t i = 0; i < items.size(); ++i) {
-      if (items[i].alias.empty() || FoldCase(items[i].alias) != folded) continue;
+      if (items[i].alias.empty() || !SameText(items[i].alias, name)) continue;
+      if (!scope->sources_read) {
+        scope->sources_read = true;
+        for (const SourcePtr& src : scope->select->from) {
+          scope->sources_known =
+              SourceNames(*src, "", &scope->source_columns) && scope->sources_known;
+        }
+      }
+      if (!scope->sources_known || scope->source_columns.count(FoldCase(name))) {
+        return std::nullopt;
+      }
       if (scope->expanding.count(i)) {
         throw SyntaxError{"Circular reference caused by alias '" + name +
                           "' in query definition's SELECT list."};
@@ -939,10 +950,6 @@ class Emitter {
     if (s.distinct) out += "DISTINCT ";
     AliasScope scope;
     scope.select = &s;
-    scope.sources_known = true;
-    for (const SourcePtr& src : s.from) {
-      scope.sources_known = SourceNames(*src, "", &scope.source_columns) && scope.sources_known;
-    }
     if (wrap && wrap->size() != s.items.size())
       throw SyntaxError{"Number of query values and destination fields are not the same."};
     for (size_t i = 0; i < s.items.size(); ++i) {
@@ -1004,6 +1011,58 @@ std::optional<int> CodeFor(const TableInfo* table, const std::string& column) {
 std::string Wrap(const std::string& sql, std::optional<int> code) {
   if (!code) return sql;
   return "jetval(" + sql + ", " + std::to_string(*code) + ")";
+}
+
+// The value of a literal expression (text, number, date, NULL, True/False);
+// nothing for anything else.
+std::optional<DbValue> LiteralValue(const Expr& e) {
+  if (e.kind == Expr::kString) return DbValue(e.text);
+  if (e.kind == Expr::kUnary && e.text == "-" && e.args[0]->kind == Expr::kSql) {
+    std::optional<DbValue> v = LiteralValue(*e.args[0]);
+    if (!v || !v->IsNumber()) return std::nullopt;
+    if (v->IsInteger() && v->Integer() != INT64_MIN) return DbValue(-v->Integer());
+    return DbValue(-v->NumberOrZero());
+  }
+  if (e.kind != Expr::kSql) return std::nullopt;
+  if (e.text == "NULL") return DbValue();
+  std::string t = e.text;
+  if (t.size() > 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
+  if (t.empty() || t.size() > 30) return std::nullopt;
+  if (t.find_first_not_of("0123456789") == std::string::npos && t.size() < 19)
+    return DbValue(static_cast<std::int64_t>(std::stoll(t)));
+  std::optional<double> d = ParseNumberText(t);
+  if (!d) return std::nullopt;
+  return DbValue(*d);
+}
+
+std::string LiteralText(const DbValue& v) {
+  if (v.IsNull()) return "NULL";
+  if (v.IsInteger()) return std::to_string(v.Integer());
+  if (v.IsText()) return QuoteText(v.Text());
+  char buf[40];
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, v.Float());
+    if (std::strtod(buf, nullptr) == v.Float()) break;
+  }
+  std::string out = buf;
+  if (out.find_first_of(".eEn") == std::string::npos) out += ".0";  // stays a float
+  return out;
+}
+
+// A value written to a column: a literal is converted now (a value the
+// column cannot hold is an error of the statement, as in the desktop
+// engine); any other expression is converted when the statement runs.
+std::string StoredValue(Emitter& em, const Expr& e, const TableInfo* table,
+                        const std::string& column) {
+  const std::optional<int> code = CodeFor(table, column);
+  if (!code) return em.Expr_(e, nullptr);
+  if (std::optional<DbValue> literal = LiteralValue(e)) {
+    std::string error;
+    std::optional<DbValue> stored = ConvertForColumn(*literal, TypeFromCode(*code), &error);
+    if (!stored) throw SyntaxError{error + " (field '" + column + "')"};
+    return LiteralText(*stored);
+  }
+  return Wrap(em.Expr_(e, nullptr), code);
 }
 
 void TranslateSelect(Parser& p, Emitter& em, Translation* out) {
@@ -1075,7 +1134,7 @@ void TranslateInsert(Parser& p, Emitter& em, Translation* out) {
     out->sql += "VALUES (";
     for (size_t i = 0; i < values.size(); ++i) {
       if (i) out->sql += ", ";
-      out->sql += Wrap(em.Expr_(*values[i], nullptr), codes[i]);
+      out->sql += StoredValue(em, *values[i], info, cols[i]);
     }
     out->sql += ")";
     return;
@@ -1133,7 +1192,7 @@ void TranslateUpdate(Parser& p, Emitter& em, Translation* out) {
     if (info && !info->FindColumn(col))
       throw SyntaxError{"The UPDATE statement names the unknown field '" + col + "'."};
     if (!sets.empty()) sets += ", ";
-    sets += QuoteName(col) + " = " + Wrap(em.Expr_(*value, nullptr), CodeFor(info, col));
+    sets += QuoteName(col) + " = " + StoredValue(em, *value, info, col);
   } while (p.AcceptSymbol(","));
   ExprPtr where;
   if (p.AcceptWord("where")) where = p.Expression();
@@ -1267,12 +1326,17 @@ std::string ColumnConstraints(Parser& p, bool* primary, std::string* pk_name) {
   }
 }
 
-std::string ColumnDeclaration(const std::string& name, const JetType& type, bool counter) {
-  if (counter) return QuoteName(name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+// `rest`: the column's constraints as translated.
+std::string ColumnDeclaration(const std::string& name, const JetType& type, bool counter,
+                              const std::string& rest) {
+  if (counter) return QuoteName(name) + " INTEGER PRIMARY KEY AUTOINCREMENT" + rest;
   std::string out = QuoteName(name) + " " + DeclaredType(type);
   if (type.kind == JetKind::kText || type.kind == JetKind::kMemo)
     out += std::string(" COLLATE ") + kNoCaseCollation;
-  return out;
+  // A yes/no column is never NULL: a row that does not name it holds No.
+  if (type.kind == JetKind::kBoolean && rest.find(" DEFAULT ") == std::string::npos)
+    out += " DEFAULT 0";
+  return out + rest;
 }
 
 void TranslateCreateTable(Parser& p, Emitter& em, Translation* out) {
@@ -1320,17 +1384,17 @@ void TranslateCreateTable(Parser& p, Emitter& em, Translation* out) {
     if (counter) {
       if (!counter_column.empty()) throw SyntaxError{"A table can have only one counter."};
       counter_column = name;
-      columns.push_back(ColumnDeclaration(name, type, true) + rest);
+      columns.push_back(ColumnDeclaration(name, type, true, rest));
       continue;
     }
-    std::string decl = ColumnDeclaration(name, type, false);
+    std::string key;
     if (primary && !has_pk && counter_column.empty()) {
-      decl += (pk_name.empty() ? "" : " CONSTRAINT " + QuoteName(pk_name)) + " PRIMARY KEY";
+      key = (pk_name.empty() ? "" : " CONSTRAINT " + QuoteName(pk_name)) + " PRIMARY KEY";
       has_pk = true;
     } else if (primary) {
-      decl += " UNIQUE";
+      key = " UNIQUE";
     }
-    columns.push_back(decl + rest);
+    columns.push_back(ColumnDeclaration(name, type, false, key + rest));
   } while (p.AcceptSymbol(","));
   p.ExpectSymbol(")");
   p.ExpectEnd();
@@ -1363,7 +1427,7 @@ void TranslateAlter(Parser& p, Emitter& em, Translation* out) {
     p.ExpectEnd();
     out->kind = StatementKind::kAddColumn;
     out->sql = "ALTER TABLE " + QuoteName(info->name) + " ADD COLUMN " +
-               ColumnDeclaration(column, type, false) + rest;
+               ColumnDeclaration(column, type, false, rest);
     return;
   }
   if (p.AcceptWord("alter")) {

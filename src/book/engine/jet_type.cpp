@@ -129,7 +129,11 @@ std::optional<double> ParseDateText(const std::string& text) {
   if (!read_int(2, &b)) return std::nullopt;
   if (pos >= t.size() || t[pos] != sep) return std::nullopt;
   ++pos;
+  const size_t third_start = pos;
   if (!read_int(4, &c)) return std::nullopt;
+  if (first_len != 4 && pos - third_start <= 2) {
+    c += c < 30 ? 2000 : 1900;  // two-digit years: 1930..2029
+  }
   if (first_len == 4) {  // yyyy-mm-dd
     cal.year = a;
     cal.month = b;

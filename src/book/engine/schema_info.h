@@ -9,6 +9,7 @@ namespace quillo::engine {
 
 struct ColumnInfo {
   std::string name;
+  std::string folded;  // the name with letter case folded, for lookups
   JetType type;
   std::string declared;  // the SQLite declared type
   bool primary_key = false;
@@ -28,6 +29,10 @@ struct TableInfo {
 };
 
 // What the translator needs to know of a book's tables.
+// `text` with letter case folded: ASCII quickly, the rest through the
+// Unicode folding.
+std::string FoldName(const std::string& text);
+
 class SchemaLookup {
  public:
   virtual ~SchemaLookup() = default;
