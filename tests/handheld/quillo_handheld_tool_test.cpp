@@ -76,6 +76,17 @@ TEST(QuilloHandheldTool, BuildStageRestageDumpKeepsEveryValue) {
   EXPECT_EQ(ReadWholeFile(inst.File("out.dat")), ReadWholeFile(inst.File("in.dat")));
 }
 
+TEST(QuilloHandheldTool, FindsTheInstallationsWorkgroupFromARelativeBookPath) {
+  Installation inst;
+  WriteFile(inst.File("ledger.json"), kLedger);
+  ASSERT_EQ(Tool("build " + inst.File("ledger.json") + " " + inst.File("in.dat")).status, 0);
+  const std::string here = std::filesystem::current_path().string();
+  std::filesystem::current_path(inst.File("Data"));
+  const Output staged = Tool("stage book.lf4 ../in.dat");
+  std::filesystem::current_path(here);
+  EXPECT_EQ(staged.status, 0) << staged.out;
+}
+
 TEST(QuilloHandheldTool, StagePrintsTheResultOfAFileItCannotRead) {
   Installation inst;
   WriteFile(inst.File("old.json"), R"({"version": 1})");

@@ -2,7 +2,7 @@
 // and export against a book. Stands in for the handheld program in tests and
 // in the demo.
 #include <cstdio>
-#include <iostream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,21 +62,19 @@ int Build(const std::string& json_path, const std::string& path) {
   return 0;
 }
 
-// The folder part of `path` ("." when it has none).
-std::string Folder(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// The workgroup file of an installation: <install>/Program/lf.mdw, where the
+// book lies in <install>/Data (the rule quillo-book follows too).
+std::string DefaultWorkgroup(const std::string& book) {
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(book, ec);
+  return (abs.parent_path().parent_path() / "Program" / "lf.mdw").string();
 }
 
 // The book open on the current connection, with the sync's tables present.
 class OpenBook {
  public:
   OpenBook(const std::string& book, const std::string& workgroup) {
-    // An installation keeps its books in Data/ and the workgroup file in
-    // Program/ beside it.
-    connect_.SetWorkgroupFile(!workgroup.empty() ? workgroup
-                                                 : Folder(Folder(book)) + "/Program/lf.mdw");
+    connect_.SetWorkgroupFile(!workgroup.empty() ? workgroup : DefaultWorkgroup(book));
     connect_.SetDatabase(book);
     connect_.Open();
     current_ = &connect_;
@@ -122,11 +120,15 @@ int Restage(const std::string& workgroup, const std::string& book, const std::st
   return 0;
 }
 
-int Run(std::vector<std::string> args) {
+int Run(const std::vector<std::string>& all) {
   std::string workgroup;
-  if (args.size() >= 3 && args[1] == "--workgroup") {
-    workgroup = args[2];
-    args.erase(args.begin() + 1, args.begin() + 3);
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == "--workgroup" && i + 1 < all.size()) {
+      workgroup = all[++i];
+    } else {
+      args.push_back(all[i]);
+    }
   }
   if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
