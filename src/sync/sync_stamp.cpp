@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "handheld/handheld_layout.h"
 #include "platform/format.h"
 
 namespace quillo {
 namespace {
 
-constexpr std::uint32_t kStampedVersion = 0x12345678;  // files above it carry a stamp
 constexpr double kOneMillisecond = 1.0 / 86400000.0;
 
 // The stored text as a number: surrounding blanks ignored, anything else that
@@ -51,7 +51,8 @@ bool SameSyncStamp(double a, double b) {
 
 bool ResetMappingsOnStampChange(TLfQuery& query, std::uint32_t file_version,
                                 TDateTime handheld_stamp) {
-  if (file_version <= kStampedVersion) return false;
+  // Only files above the oldest format carry a stamp.
+  if (file_version <= kMinFileVersion) return false;
   const double stored = ReadSyncStamp(query);
   if (stored < 0 || SameSyncStamp(handheld_stamp, stored)) return false;
   query.ExecSQL("delete * from SynCate");
