@@ -250,6 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
              "select Content from SynSettings",
              "38838.6666666667"}));
 
+TEST_F(EngineTest, AValueAColumnCannotHoldFailsOnlyWhenARowTakesIt) {
+  BuildTestBook();
+  EXPECT_TRUE(Exec("update TBStdAcct set HideFlag=300 where ID=99"));
+  EXPECT_FALSE(Exec("update TBStdAcct set HideFlag=300 where ID=1"));
+  EXPECT_FALSE(Exec("insert into TBStdAcct (HideFlag) values (300)"));
+  EXPECT_EQ(Rows("select HideFlag from TBStdAcct order by ID"), "0;0");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialectTest,
     ::testing::Values(Case{"a deleted largest key is not used again",

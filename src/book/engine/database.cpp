@@ -68,6 +68,9 @@ std::unique_ptr<Database> Database::Open(const std::string& path, bool create) {
   std::unique_ptr<Database> result(new Database(db, path));
   if (RegisterSqlFunctions(db) != SQLITE_OK) result->Fail("Cannot set up the engine");
   sqlite3_extended_result_codes(db, 1);
+  // Another connection to the same file (a compaction's second one, the
+  // public database opened on its own) may hold a lock for a moment.
+  sqlite3_busy_timeout(db, 3000);
   // Reading the schema proves the file is a database (and not damaged).
   try {
     result->ExecNative("PRAGMA foreign_keys=OFF");

@@ -608,9 +608,8 @@ class Parser {
         src->select = SelectStatement();
         ExpectSymbol(")");
       } else {
-        SourcePtr inner = JoinedSource();
+        SourcePtr inner = JoinedSource();  // (A JOIN B ON ...) takes no alias
         ExpectSymbol(")");
-        if (inner->kind != Source::kJoin) return inner;
         return inner;
       }
     } else {
@@ -1049,18 +1048,18 @@ std::string LiteralText(const DbValue& v) {
   return out;
 }
 
-// A value written to a column: a literal is converted now (a value the
-// column cannot hold is an error of the statement, as in the desktop
-// engine); any other expression is converted when the statement runs.
+// A value written to a column: a literal the column can hold is converted
+// now; anything else is converted as each row is written (so a value the
+// column cannot hold fails the statement only when a row takes it, as in the
+// desktop engine).
 std::string StoredValue(Emitter& em, const Expr& e, const TableInfo* table,
                         const std::string& column) {
   const std::optional<int> code = CodeFor(table, column);
   if (!code) return em.Expr_(e, nullptr);
   if (std::optional<DbValue> literal = LiteralValue(e)) {
     std::string error;
-    std::optional<DbValue> stored = ConvertForColumn(*literal, TypeFromCode(*code), &error);
-    if (!stored) throw SyntaxError{error + " (field '" + column + "')"};
-    return LiteralText(*stored);
+    if (std::optional<DbValue> stored = ConvertForColumn(*literal, TypeFromCode(*code), &error))
+      return LiteralText(*stored);
   }
   return Wrap(em.Expr_(e, nullptr), code);
 }

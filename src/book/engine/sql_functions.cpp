@@ -235,8 +235,7 @@ void SumFinal(sqlite3_context* ctx) {
   sqlite3_result_double(ctx, st->exact ? exact_part : exact_part + st->other);
 }
 
-void TextFn(sqlite3_context* ctx, sqlite3_value* v, const std::string& s) {
-  (void)v;
+void TextFn(sqlite3_context* ctx, const std::string& s) {
   sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
@@ -270,7 +269,7 @@ void Scalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
       if (name == "lcase" && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
     if (name == "lcase") s = FoldCase(s);
-    return TextFn(ctx, argv[0], s);
+    return TextFn(ctx, s);
   }
   if (name == "trim" || name == "ltrim" || name == "rtrim") {
     std::string s = TextForm(a);
@@ -279,7 +278,7 @@ void Scalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
       while (b < e && s[b] == ' ') ++b;
     if (name != "ltrim")
       while (e > b && s[e - 1] == ' ') --e;
-    return TextFn(ctx, argv[0], s.substr(b, e - b));
+    return TextFn(ctx, s.substr(b, e - b));
   }
   if (name == "left" || name == "right" || name == "mid") {
     const std::string s = TextForm(a);
@@ -301,9 +300,9 @@ void Scalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     const size_t b = CharOffset(s, from);
     const size_t e = b + CharOffset(s.substr(b), count);
-    return TextFn(ctx, argv[0], s.substr(b, e - b));
+    return TextFn(ctx, s.substr(b, e - b));
   }
-  if (name == "cstr") return TextFn(ctx, argv[0], TextForm(a));
+  if (name == "cstr") return TextFn(ctx, TextForm(a));
   double d = 0;
   if (name == "cdate") {
     if (a.IsText()) {
