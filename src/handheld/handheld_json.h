@@ -14,6 +14,8 @@ namespace quillo {
 // transactions, schedules} and one array per section.
 
 // False with `error` set when the header's sync stamp is not a valid date.
+// JSON has no NaN or infinity: such amounts come out as null (which
+// HandheldFromJson reads as 0).
 bool HandheldToJson(const HeaderImage& header, const HandheldRecords& records, std::string& out,
                     std::string& error);
 
