@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-wqy-zenhei
   clang libclang-rt-14-dev
+  nlohmann-json3-dev
 )
 
 missing=()

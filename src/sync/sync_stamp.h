@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "book/lf_query.h"
+#include "platform/date_time.h"
+
+namespace quillo {
+
+// The sync stamp kept in the book: the handheld ledger's stamp that the
+// mapping tables belong to, as text in SynSettings.Content of row 1.
+
+// -1 when there is no row; otherwise the stored number, 0 when the text is not
+// a number.
+double ReadSyncStamp(TLfQuery& query);
+
+// Updates row 1 when it exists, inserts it otherwise; the stamp is written
+// with 15 significant digits.
+void WriteSyncStamp(TLfQuery& query, double stamp);
+
+// Two stamps are the same when they differ by less than one millisecond.
+bool SameSyncStamp(double a, double b);
+
+// The reset rule, run right after the import: when the handheld file carries
+// a stamp (version word above the oldest format), a stamp is stored in the
+// book, and the two differ, the mapping tables belong to another handheld
+// ledger and are emptied (SynCate, SynAcct, SynTrans, in this order). True
+// when they were emptied. SynSettings is not changed here.
+bool ResetMappingsOnStampChange(TLfQuery& query, std::uint32_t file_version,
+                                TDateTime handheld_stamp);
+
+}  // namespace quillo
