@@ -68,6 +68,11 @@ std::unique_ptr<Database> Database::Open(const std::string& path, bool create) {
   std::unique_ptr<Database> result(new Database(db, path));
   if (RegisterSqlFunctions(db) != SQLITE_OK) result->Fail("Cannot set up the engine");
   sqlite3_extended_result_codes(db, 1);
+  // A double-quoted name that names no column must be an error, as it is in
+  // the desktop engine, not silently become a text literal: the translator
+  // emits every text literal single-quoted.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   // Another connection to the same file (a compaction's second one, the
   // public database opened on its own) may hold a lock for a moment.
   sqlite3_busy_timeout(db, 3000);
