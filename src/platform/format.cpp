@@ -10,7 +10,7 @@ namespace {
 std::string FormatGeneral(double value, int precision) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[160];  // a precision of at most 99 digits, sign, point and exponent
+  char buffer[320];  // room for the longest form the compiler can prove
   std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
   // The exponent is written without "+" and without leading zeros ("1E20",
   // "1E-5"), as the desktop program writes it.
