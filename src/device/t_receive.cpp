@@ -101,16 +101,8 @@ bool TReceive::CopyFile() {
 TReceive* StartReceive(const std::string& local_file, const std::string& remote_file,
                        TransferWorker::StatusCallback on_status,
                        TransferWorker::Notification on_done) {
-  auto* worker = new TReceive(local_file, remote_file, std::move(on_status));
-  worker->SetFreeOnTerminate(true);
-  worker->SetOnTerminate(std::move(on_done));
-  try {
-    worker->Start();
-  } catch (...) {
-    delete worker;
-    throw;
-  }
-  return worker;
+  return TransferWorker::StartFreeing(new TReceive(local_file, remote_file, std::move(on_status)),
+                                      std::move(on_done));
 }
 
 }  // namespace quillo

@@ -97,17 +97,9 @@ bool TSend::SendFile(const std::optional<std::string>& local,
 TSend* StartSend(const std::string& local_data_file, const std::string& remote_data_file,
                  const std::string& local_price_file, const std::string& remote_price_file,
                  TransferWorker::StatusCallback on_status, TransferWorker::Notification on_done) {
-  auto* worker = new TSend(local_data_file, remote_data_file, local_price_file, remote_price_file,
-                           std::move(on_status));
-  worker->SetFreeOnTerminate(true);
-  worker->SetOnTerminate(std::move(on_done));
-  try {
-    worker->Start();
-  } catch (...) {
-    delete worker;
-    throw;
-  }
-  return worker;
+  return TransferWorker::StartFreeing(new TSend(local_data_file, remote_data_file, local_price_file,
+                                                remote_price_file, std::move(on_status)),
+                                      std::move(on_done));
 }
 
 }  // namespace quillo

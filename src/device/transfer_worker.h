@@ -40,6 +40,21 @@ class TransferWorker {
   // Starts the body on a new thread. Once only.
   void Start();
 
+  // Starts a freshly made worker that frees itself, with `on_done` as its
+  // notification; a worker that cannot start is deleted and the error passed on.
+  template <typename Worker>
+  static Worker* StartFreeing(Worker* worker, Notification on_done) {
+    worker->SetFreeOnTerminate(true);
+    worker->SetOnTerminate(std::move(on_done));
+    try {
+      worker->Start();
+    } catch (...) {
+      delete worker;
+      throw;
+    }
+    return worker;
+  }
+
   // Asks the body to stop; bodies test it only between attempts.
   void Terminate();
   bool Terminated() const { return terminated_.load(); }
