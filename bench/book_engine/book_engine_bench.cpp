@@ -78,6 +78,49 @@ void LfQueryWork(benchmark::State& state) {
 }
 BENCHMARK(LfQueryWork)->Unit(benchmark::kMicrosecond);
 
+// Rows appended through one open row set, as an import stages a file: every
+// row assigns the same fields and is posted (written, read back) on its own.
+void RowSetAppendWork(benchmark::State& state) {
+  const std::string book = TempBook("bench_rowset_");
+  const std::string workgroup = TempBook("bench_workgroup_");
+  CreateEmptyDatabase(workgroup);
+  CreateEmptyDatabase(book);
+  TDBConnect connect;
+  connect.SetWorkgroupFile(workgroup);
+  connect.SetDatabase(book);
+  connect.Open();
+  TBaseQuery q;
+  q.SetConnection(&connect);
+  for (const char* sql : kTables) q.ExecSQL(sql);
+  connect.BeginTrans();
+  q.OpenSQL("select * from TBTransaction");
+  TField* type = q.FieldByName("TransType");
+  TField* date = q.FieldByName("TDate");
+  TField* price = q.FieldByName("Price");
+  TField* description = q.FieldByName("Description");
+  TField* acct = q.FieldByName("AcctNo1");
+  TField* sum = q.FieldByName("Sum1");
+  long n = 0;
+  for (auto _ : state) {
+    ++n;
+    q.Append();
+    type->SetAsInteger(1);
+    date->SetAsDateTime(45322.0 + static_cast<double>(n % 3650));
+    price->SetAsCurrency(Currency::FromRaw(n * 2500));
+    description->SetAsString("工资 " + std::to_string(n));
+    acct->SetAsInteger(n % 300);
+    sum->SetAsFloat(static_cast<double>(n) * 0.5);
+    q.Post();
+  }
+  q.Close();
+  connect.CommitTrans();
+  state.SetItemsProcessed(state.iterations());
+  connect.Close();
+  std::filesystem::remove(book);
+  std::filesystem::remove(workgroup);
+}
+BENCHMARK(RowSetAppendWork)->Unit(benchmark::kMicrosecond);
+
 void Exec(sqlite3* db, const std::string& sql) {
   sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <unordered_map>
 
 #include "book/engine/database.h"
 #include "book/engine/jet_type.h"
@@ -126,6 +127,8 @@ struct TRowSet::Impl {
   std::vector<bool> modified;
   std::vector<std::unique_ptr<TField>> fields;
 
+  std::unique_ptr<WritePlan> plan;  // worked out by the first Post
+
   engine::Database& Engine() const {
     if (!connect || !connect->Engine())
       throw EngineError("Operation is not allowed when the object is closed.");
@@ -203,6 +206,7 @@ void TRowSet::Close() {
   m.buffer.clear();
   m.modified.clear();
   m.fields.clear();
+  m.plan.reset();
 }
 
 bool TRowSet::Active() const {
@@ -287,79 +291,122 @@ void TRowSet::Cancel() {
   impl_->modified.clear();
 }
 
+// What Post works out once per schema of the book: the base table, the
+// column each field writes and the statement texts (by the set of fields a
+// row assigns). The table and column objects belong to the engine's schema
+// and stay valid while its generation does.
+struct TRowSet::WritePlan {
+  std::uint64_t generation = 0;
+  const engine::TableInfo* table = nullptr;
+  std::vector<const engine::ColumnInfo*> columns;  // per field; nullptr: computed or gone
+  std::string target;
+  std::string select;  // the read-back of a row; "" when no field has a base column
+  std::vector<size_t> read_back;
+  std::unordered_map<std::string, std::string> inserts;  // assigned-field mask → statement
+  std::unordered_map<std::string, std::string> updates;
+};
+
+TRowSet::WritePlan& TRowSet::PlanWrites(engine::Database& db) {
+  Impl& m = *impl_;
+  if (!m.plan) m.plan = std::make_unique<WritePlan>();
+  WritePlan& plan = *m.plan;
+  const std::uint64_t generation = db.SchemaGeneration();
+  if (plan.generation == generation && plan.table) return plan;
+  plan = WritePlan();
+  const engine::TableInfo* table = db.FindTable(m.base_table);
+  if (!table) throw EngineError("The table '" + m.base_table + "' does not exist.");
+  plan.table = table;
+  plan.target = engine::QuoteName(table->schema) + "." + engine::QuoteName(table->name);
+  std::string columns;
+  for (size_t i = 0; i < m.names.size(); ++i) {
+    plan.columns.push_back(m.origins[i].empty() ? nullptr : table->FindColumn(m.origins[i]));
+    if (m.origins[i].empty()) continue;
+    columns += (plan.read_back.empty() ? "" : ", ") + engine::QuoteName(m.origins[i]);
+    plan.read_back.push_back(i);
+  }
+  if (!plan.read_back.empty())
+    plan.select = "SELECT " + columns + " FROM " + plan.target + " WHERE rowid = ?";
+  plan.generation = generation;
+  return plan;
+}
+
 void TRowSet::Post() {
   Impl& m = *impl_;
   if (!m.active || m.state == State::kBrowse) return;
   if (!m.has_row_id)
     throw EngineError("The row set cannot be updated: it is not a select of one table.");
   engine::Database& db = m.Engine();
-  const engine::TableInfo* table = db.FindTable(m.base_table);
-  if (!table) throw EngineError("The table '" + m.base_table + "' does not exist.");
+  WritePlan& plan = PlanWrites(db);
 
   // Converted values of the assigned columns, as every write converts them.
-  std::vector<std::pair<std::string, DbValue>> assigned;
+  std::vector<DbValue> assigned;
+  std::string mask(m.names.size(), '0');
   for (size_t i = 0; i < m.names.size(); ++i) {
     if (!m.modified[i]) continue;
     if (m.origins[i].empty())
       throw EngineError("Field '" + m.names[i] + "' cannot be updated: it is computed.");
-    const engine::ColumnInfo* col = table->FindColumn(m.origins[i]);
+    const engine::ColumnInfo* col = plan.columns[i];
     if (!col) throw EngineError("Field '" + m.names[i] + "' does not exist.");
     std::string error;
     std::optional<DbValue> v = engine::ConvertForColumn(m.buffer[i], col->type, &error);
     if (!v) throw EngineError("Field '" + m.names[i] + "': " + error);
-    assigned.emplace_back(col->name, std::move(*v));
+    assigned.push_back(std::move(*v));
+    mask[i] = '1';
   }
-  const std::string target =
-      engine::QuoteName(table->schema) + "." + engine::QuoteName(table->name);
   std::int64_t row_id = 0;
   if (m.state == State::kEdit) {
     row_id = m.row_ids[static_cast<size_t>(m.pos)];
     if (!assigned.empty()) {
-      std::string sql = "UPDATE " + target + " SET ";
+      auto it = plan.updates.find(mask);
+      if (it == plan.updates.end()) {
+        std::string sql = "UPDATE " + plan.target + " SET ";
+        bool first = true;
+        for (size_t i = 0; i < mask.size(); ++i) {
+          if (mask[i] != '1') continue;
+          sql += (first ? "" : ", ") + engine::QuoteName(plan.columns[i]->name) + " = ?";
+          first = false;
+        }
+        sql += " WHERE rowid = ?";
+        it = plan.updates.emplace(mask, std::move(sql)).first;
+      }
+      engine::CachedStatement stmt = db.Cached(it->second);
       for (size_t i = 0; i < assigned.size(); ++i)
-        sql += (i ? ", " : "") + engine::QuoteName(assigned[i].first) + " = ?";
-      sql += " WHERE rowid = ?";
-      StatementGuard stmt(db.PrepareNative(sql));
-      for (size_t i = 0; i < assigned.size(); ++i)
-        Bind(stmt.get(), static_cast<int>(i + 1), assigned[i].second);
+        Bind(stmt.get(), static_cast<int>(i + 1), assigned[i]);
       sqlite3_bind_int64(stmt.get(), static_cast<int>(assigned.size() + 1), row_id);
       if (sqlite3_step(stmt.get()) != SQLITE_DONE) throw EngineError(sqlite3_errmsg(db.Handle()));
     }
   } else {
-    std::string sql = "INSERT INTO " + target;
-    if (assigned.empty()) {
-      sql += " DEFAULT VALUES";
-    } else {
-      std::string cols, marks;
-      for (size_t i = 0; i < assigned.size(); ++i) {
-        cols += (i ? ", " : "") + engine::QuoteName(assigned[i].first);
-        marks += i ? ", ?" : "?";
+    auto it = plan.inserts.find(mask);
+    if (it == plan.inserts.end()) {
+      std::string sql = "INSERT INTO " + plan.target;
+      if (assigned.empty()) {
+        sql += " DEFAULT VALUES";
+      } else {
+        std::string cols, marks;
+        for (size_t i = 0; i < mask.size(); ++i) {
+          if (mask[i] != '1') continue;
+          cols += (marks.empty() ? "" : ", ") + engine::QuoteName(plan.columns[i]->name);
+          marks += marks.empty() ? "?" : ", ?";
+        }
+        sql += " (" + cols + ") VALUES (" + marks + ")";
       }
-      sql += " (" + cols + ") VALUES (" + marks + ")";
+      it = plan.inserts.emplace(mask, std::move(sql)).first;
     }
-    StatementGuard stmt(db.PrepareNative(sql));
+    engine::CachedStatement stmt = db.Cached(it->second);
     for (size_t i = 0; i < assigned.size(); ++i)
-      Bind(stmt.get(), static_cast<int>(i + 1), assigned[i].second);
+      Bind(stmt.get(), static_cast<int>(i + 1), assigned[i]);
     if (sqlite3_step(stmt.get()) != SQLITE_DONE) throw EngineError(sqlite3_errmsg(db.Handle()));
     row_id = sqlite3_last_insert_rowid(db.Handle());
   }
 
   // The row as stored (keys, defaults and converted values).
   std::vector<DbValue> row = m.buffer;
-  std::string select;
-  std::vector<size_t> read_back;
-  for (size_t i = 0; i < m.names.size(); ++i) {
-    if (m.origins[i].empty()) continue;
-    select += (read_back.empty() ? "" : ", ") + engine::QuoteName(m.origins[i]);
-    read_back.push_back(i);
-  }
-  if (!read_back.empty()) {
-    StatementGuard stmt(
-        db.PrepareNative("SELECT " + select + " FROM " + target + " WHERE rowid = ?"));
+  if (!plan.read_back.empty()) {
+    engine::CachedStatement stmt = db.Cached(plan.select);
     sqlite3_bind_int64(stmt.get(), 1, row_id);
     if (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-      for (size_t k = 0; k < read_back.size(); ++k)
-        row[read_back[k]] = ColumnValue(stmt.get(), static_cast<int>(k));
+      for (size_t k = 0; k < plan.read_back.size(); ++k)
+        row[plan.read_back[k]] = ColumnValue(stmt.get(), static_cast<int>(k));
     }
   }
   if (m.state == State::kEdit) {

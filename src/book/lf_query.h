@@ -13,6 +13,10 @@
 
 namespace quillo {
 
+namespace engine {
+class Database;
+}
+
 class TRowSet;
 
 // The kind of value a field holds, from the column's declared type (or, for a
@@ -124,6 +128,8 @@ class TRowSet {
 
  private:
   struct Impl;
+  struct WritePlan;
+  WritePlan& PlanWrites(engine::Database& db);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -12,6 +12,12 @@ namespace {
 // (really 0.0000500000000000000024) rounds as the 0.5 units a person wrote.
 std::optional<std::int64_t> ScaleAndRound(double value) {
   if (!std::isfinite(value)) return std::nullopt;
+  // A whole number of at most 15 digits is its own shortest text and scales
+  // exactly, so the result is known without the text (most amounts a book
+  // writes are 0 or whole).
+  if (std::fabs(value) <= 9.2e14 && std::trunc(value) == value) {
+    return static_cast<std::int64_t>(value) * 10000;
+  }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.15g", value);
   long double scaled = std::strtold(buffer, nullptr) * 10000.0L;

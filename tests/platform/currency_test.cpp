@@ -27,6 +27,25 @@ TEST(CurrencyTest, DoublesRoundToFourDecimalsHalfToEven) {
   EXPECT_FALSE(Currency::FromDouble(1e300).has_value());
 }
 
+// Whole numbers take a shorter way; the edge of the range stays where it is.
+TEST(CurrencyTest, WholeNumbersScaleExactlyUpToTheRangeEdge) {
+  struct Case {
+    double value;
+    std::int64_t raw;
+  } cases[] = {
+      {-0.0, 0},
+      {1.0, 10000},
+      {-7.0, -70000},
+      {123456789012345.0, 1234567890123450000},
+      {920000000000000.0, 9200000000000000000},
+      {-920000000000000.0, -9200000000000000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value)->Raw(), c.raw) << c.value;
+  EXPECT_FALSE(Currency::FromDouble(920000000000001.0).has_value());
+  EXPECT_FALSE(Currency::FromDouble(-920000000000001.0).has_value());
+  EXPECT_FALSE(Currency::FromDouble(1e15).has_value());
+}
+
 TEST(CurrencyTest, SumsAreExact) {
   Currency sum;
   for (int i = 0; i < 10; ++i) sum += *Currency::FromDouble(0.1);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "book/engine/sql_functions.h"
@@ -33,8 +34,38 @@ std::string ColumnText(sqlite3_stmt* stmt, int i) {
 }
 
 constexpr size_t kMaxCachedTranslations = 8192;
+// Enough for the write statements of every row set a run keeps open.
+constexpr size_t kMaxCachedStatements = 256;
+
+// Schema generations of every connection of the process come from one count,
+// so that a new connection never repeats an old one's.
+std::uint64_t NextGeneration() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
 
 }  // namespace
+
+// A statement of the cache and whether a CachedStatement holds it now.
+struct Database::StatementSlot {
+  explicit StatementSlot(sqlite3_stmt* s) : stmt(s) {}
+  ~StatementSlot() { sqlite3_finalize(stmt); }
+  StatementSlot(const StatementSlot&) = delete;
+  StatementSlot& operator=(const StatementSlot&) = delete;
+  sqlite3_stmt* stmt;
+  bool in_use = false;
+};
+
+CachedStatement::~CachedStatement() {
+  if (!slot_) return;
+  sqlite3_reset(slot_->stmt);
+  sqlite3_clear_bindings(slot_->stmt);
+  slot_->in_use = false;
+}
+
+sqlite3_stmt* CachedStatement::get() const {
+  return slot_->stmt;
+}
 
 std::string FoldName(const std::string& text) {
   std::string out = text;
@@ -91,7 +122,11 @@ std::unique_ptr<Database> Database::Open(const std::string& path, bool create) {
   return result;
 }
 
+Database::Database(sqlite3* db, std::string path)
+    : db_(db), path_(std::move(path)), generation_(NextGeneration()) {}
+
 Database::~Database() {
+  statements_.clear();  // finalized first, so that the connection closes at once
   sqlite3_close_v2(db_);
 }
 
@@ -117,6 +152,24 @@ sqlite3_stmt* Database::PrepareNative(const std::string& sql) {
   }
   if (!stmt) throw EngineError("Empty statement.");
   return stmt;
+}
+
+CachedStatement Database::Cached(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) {
+    if (it->second->in_use)
+      return CachedStatement(std::make_shared<StatementSlot>(PrepareNative(sql)));
+    it->second->in_use = true;
+    return CachedStatement(it->second);
+  }
+  auto slot = std::make_shared<StatementSlot>(PrepareNative(sql));
+  if (statements_.size() >= kMaxCachedStatements) {
+    // Statements in use stay alive through their holders' shared slots.
+    statements_.clear();
+  }
+  statements_.emplace(sql, slot);
+  slot->in_use = true;
+  return CachedStatement(std::move(slot));
 }
 
 int Database::Changes() const {
@@ -152,6 +205,8 @@ void Database::InvalidateSchema() {
   schema_loaded_ = false;
   tables_.clear();
   translations_.clear();
+  statements_.clear();
+  generation_ = NextGeneration();
 }
 
 TableInfo Database::ReadTable(const std::string& schema, const std::string& name) const {
