@@ -25,6 +25,7 @@
 #include "ledger/ledger_book_companions.h"
 #include "platform/file_io.h"
 #include "platform/scripted_ui_host.h"
+#include "support/handheld_fixture.h"
 #include "support/temp_dir.h"
 #include "sync/staging_tables.h"
 #include "sync/sync_stamp.h"
@@ -67,25 +68,6 @@ constexpr const char* kHandheldLedger = R"({
 
 const char* const kStagingTables[] = {"SynRate",    "SynCategory",    "SynPrice",   "SynStockRate",
                                       "SynAccount", "SynTransaction", "SynSchedule"};
-
-std::string HandheldBytes(const std::string& json) {
-  HeaderImage header;
-  HandheldRecords records;
-  FileLayout layout;
-  std::string bytes, error;
-  EXPECT_TRUE(HandheldFromJson(json, header, records, layout, error)) << error;
-  EXPECT_TRUE(WriteHandheldBytes(header, records, layout, bytes, error)) << error;
-  return bytes;
-}
-
-std::string HandheldJson(const std::string& bytes) {
-  const HeaderImage header(bytes);
-  HandheldRecords records;
-  EXPECT_EQ(ReadHandheldRecords(bytes, header, records).status, FileReadStatus::kOk);
-  std::string json, error;
-  EXPECT_TRUE(HandheldToJson(header, records, json, error)) << error;
-  return json;
-}
 
 std::string ReadBytes(const std::string& path) {
   return ReadWholeFile(path).value_or("<missing>");
@@ -213,7 +195,7 @@ class SyncRunTest : public ::testing::Test {
 };
 
 TEST_F(SyncRunTest, TheHandheldLedgerGoesThroughTheBookAndBackToTheDevice) {
-  const std::string original = HandheldBytes(kHandheldLedger);
+  const std::string original = test::HandheldFileFromJson(kHandheldLedger);
   test::WriteFile(DeviceFile(), original);
   ASSERT_NO_FATAL_FAILURE(OpenBook());
   for (const char* table : kStagingTables) EXPECT_EQ(Count(table), 0) << table;
@@ -254,7 +236,7 @@ TEST_F(SyncRunTest, TheHandheldLedgerGoesThroughTheBookAndBackToTheDevice) {
   const std::string written = ReadBytes(sync_->FTempFileName);
   ASSERT_EQ(Send(), 1);
   EXPECT_EQ(ReadBytes(DeviceFile()), written);
-  EXPECT_EQ(HandheldJson(written), HandheldJson(original));
+  EXPECT_EQ(test::HandheldFileToJson(written), test::HandheldFileToJson(original));
   // Nothing of the handheld's header is lost on the way, not even the bytes
   // the desktop does not use: the new file is the old one byte for byte.
   EXPECT_EQ(written, original);
@@ -275,7 +257,7 @@ TEST_F(SyncRunTest, TheHandheldLedgerGoesThroughTheBookAndBackToTheDevice) {
 // stays exactly as it was (the damaged file holds other records, so anything
 // staged from it would show).
 TEST_F(SyncRunTest, ADamagedDeviceFileLeavesTheStagingTablesAsTheyWere) {
-  test::WriteFile(DeviceFile(), HandheldBytes(kHandheldLedger));
+  test::WriteFile(DeviceFile(), test::HandheldFileFromJson(kHandheldLedger));
   ASSERT_NO_FATAL_FAILURE(OpenBook());
   ASSERT_EQ(Receive(), 1);
   TPDADataFile pda;
@@ -283,7 +265,7 @@ TEST_F(SyncRunTest, ADamagedDeviceFileLeavesTheStagingTablesAsTheyWere) {
   const Rows before = SyncTableRows();
   ASSERT_FALSE(before.empty());
 
-  std::string damaged = HandheldBytes(R"({
+  std::string damaged = test::HandheldFileFromJson(R"({
     "version": 305419897, "syncStamp": "2026-12-05T10:00:00.000",
     "lastIds": {"accounts": 9, "transactions": 7},
     "accounts": [{"id": 9, "name": "另一本账", "type": 1, "balance": 1}],

@@ -8,32 +8,13 @@
 #include "handheld/little_endian.h"
 #include "handheld/staging_book.h"
 #include "platform/file_io.h"
+#include "support/handheld_fixture.h"
 
 namespace quillo {
 namespace {
 
 using test::StagingBook;
 using test::WriteFile;
-
-// A handheld file built from its JSON form.
-std::string FileFromJson(const std::string& json) {
-  HeaderImage header;
-  HandheldRecords records;
-  FileLayout layout;
-  std::string bytes, error;
-  EXPECT_TRUE(HandheldFromJson(json, header, records, layout, error)) << error;
-  EXPECT_TRUE(WriteHandheldBytes(header, records, layout, bytes, error)) << error;
-  return bytes;
-}
-
-std::string Dump(const std::string& bytes) {
-  const HeaderImage header(bytes);
-  HandheldRecords records;
-  EXPECT_EQ(ReadHandheldRecords(bytes, header, records).status, FileReadStatus::kOk);
-  std::string json, error;
-  EXPECT_TRUE(HandheldToJson(header, records, json, error)) << error;
-  return json;
-}
 
 void PatchHeader(std::string& file, void (*patch)(HeaderImage&)) {
   HeaderImage header(file);
@@ -81,7 +62,7 @@ constexpr const char* kOneOfEach = R"({
 
 TEST(PDADataFileImport, StagesEveryColumnAsTheLayoutSays) {
   StagingBook book;
-  WriteFile(book.File("in.dat"), FileFromJson(kOneOfEach));
+  WriteFile(book.File("in.dat"), test::HandheldFileFromJson(kOneOfEach));
   TPDADataFile file;
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 2), 0);
 
@@ -130,7 +111,7 @@ TEST(PDADataFileImport, VersionWordIsComparedUnsigned) {
   for (const auto& c : cases) {
     StagingBook book;
     WriteFile(book.File("in.dat"),
-              FileFromJson("{\"version\": " + std::to_string(c.version) + "}"));
+              test::HandheldFileFromJson("{\"version\": " + std::to_string(c.version) + "}"));
     TPDADataFile file;
     EXPECT_EQ(file.LoadFromFile(book.File("in.dat"), 2), c.result) << c.version;
     EXPECT_EQ(file.GetVersion(), c.version);
@@ -140,7 +121,7 @@ TEST(PDADataFileImport, VersionWordIsComparedUnsigned) {
 TEST(PDADataFileImport, HeaderOnlyReadChecksAndStagesNothing) {
   StagingBook book;
   FillStaging(book);
-  std::string bytes = FileFromJson(kOneOfEach);
+  std::string bytes = test::HandheldFileFromJson(kOneOfEach);
   PatchHeader(bytes, [](HeaderImage& h) {
     auto d = h.Descriptor(Section::kSchedules);
     d.recordSize = 72;
@@ -157,7 +138,7 @@ TEST(PDADataFileImport, HeaderOnlyReadChecksAndStagesNothing) {
 
 TEST(PDADataFileImport, MissingFileChangesNothing) {
   StagingBook book;
-  WriteFile(book.File("in.dat"), FileFromJson(kOneOfEach));
+  WriteFile(book.File("in.dat"), test::HandheldFileFromJson(kOneOfEach));
   TPDADataFile file;
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 1), 0);
   const HeaderImage before = file.Header();
@@ -180,7 +161,7 @@ TEST(PDADataFileImport, ShortFileFailsOnItsStampAndStagesNothing) {
 }
 
 TEST(PDADataFileImport, FileThatEndsTooSoonIsNotValidAndStagesNothing) {
-  const std::string whole = FileFromJson(kOneOfEach);
+  const std::string whole = test::HandheldFileFromJson(kOneOfEach);
   const std::size_t lengths[] = {208, 208 + 64 + 10, whole.size() - 1};
   for (std::size_t length : lengths) {
     StagingBook book;
@@ -195,7 +176,7 @@ TEST(PDADataFileImport, FileThatEndsTooSoonIsNotValidAndStagesNothing) {
 TEST(PDADataFileImport, EmptySectionsEmptyEveryStagingTable) {
   StagingBook book;
   FillStaging(book);
-  WriteFile(book.File("in.dat"), FileFromJson(R"({"version": 305419896})"));
+  WriteFile(book.File("in.dat"), test::HandheldFileFromJson(R"({"version": 305419896})"));
   TPDADataFile file;
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 2), 0);
   for (const char* table : kStagingTables) EXPECT_EQ(book.Count(table), 0) << table;
@@ -216,7 +197,7 @@ TEST(PDADataFileImport, ValuesTheTablesCannotHoldAreRefusedBeforeAnythingIsStage
     StagingBook book;
     FillStaging(book);
     LastAcctId = 1234;
-    WriteFile(book.File("in.dat"), FileFromJson(json));
+    WriteFile(book.File("in.dat"), test::HandheldFileFromJson(json));
     TPDADataFile file;
     EXPECT_THROW(file.LoadFromFile(book.File("in.dat"), 2), EHandheldFileError) << json;
     ExpectStagingUntouched(book);
@@ -227,7 +208,7 @@ TEST(PDADataFileImport, ValuesTheTablesCannotHoldAreRefusedBeforeAnythingIsStage
 TEST(PDADataFileImport, InvalidRecordDateIsRefusedBeforeAnythingIsStaged) {
   StagingBook book;
   FillStaging(book);
-  std::string bytes = FileFromJson(kOneOfEach);
+  std::string bytes = test::HandheldFileFromJson(kOneOfEach);
   const HeaderImage header(bytes);
   const std::size_t t = 208 + header.Descriptor(Section::kTransactions).offset;
   PutU16(reinterpret_cast<std::uint8_t*>(bytes.data()) + t + 4 + 6, 31);  // 2005-03-31 is fine
@@ -240,7 +221,7 @@ TEST(PDADataFileImport, InvalidRecordDateIsRefusedBeforeAnythingIsStaged) {
 
 TEST(PDADataFileExport, EmptyStagingGivesTheHeaderAlone) {
   StagingBook book;
-  WriteFile(book.File("in.dat"), FileFromJson(R"({"version": 305419896})"));
+  WriteFile(book.File("in.dat"), test::HandheldFileFromJson(R"({"version": 305419896})"));
   TPDADataFile file;
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 2), 0);
   ASSERT_EQ(file.SaveToFile(book.File("out.dat")), 0);
@@ -258,7 +239,7 @@ TEST(PDADataFileExport, AFileWrittenByTheExportReadsBackIdentically) {
   // Everything a file can carry, in the order the export writes it (rates and
   // categories by ID, transactions by date, schedules by start day), with
   // amounts of four decimals and dates as the import keeps them.
-  const std::string bytes = FileFromJson(R"({
+  const std::string bytes = test::HandheldFileFromJson(R"({
     "version": 305419897, "syncStamp": "2024-05-06T07:08:09.123",
     "reserved": "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff",
     "password": "口令",
@@ -291,14 +272,14 @@ TEST(PDADataFileExport, AFileWrittenByTheExportReadsBackIdentically) {
   ASSERT_EQ(file.SaveToFile(book.File("out.dat")), 0);
   const auto out = ReadWholeFile(book.File("out.dat"));
   ASSERT_TRUE(out);
-  EXPECT_EQ(Dump(*out), Dump(bytes));
+  EXPECT_EQ(test::HandheldFileToJson(*out), test::HandheldFileToJson(bytes));
   EXPECT_TRUE(*out == bytes);
 }
 
 TEST(PDADataFileExport, WritesInTheBooksOrderWithFreshLayoutAndCounters) {
   StagingBook book;
   // Read with a data start after the header and a gap before the note area.
-  WriteFile(book.File("in.dat"), FileFromJson(R"({
+  WriteFile(book.File("in.dat"), test::HandheldFileFromJson(R"({
     "version": 305419897, "dataStart": 300, "noteAreaOffset": 5000,
     "lastIds": {"accounts": 5, "prices": 77},
     "schedules": [{"id": 1, "note": "n"}]})"));
@@ -341,7 +322,7 @@ TEST(PDADataFileExport, WritesInTheBooksOrderWithFreshLayoutAndCounters) {
 
 TEST(PDADataFileExport, UnwritableTargetGivesMinusOneAndKeepsTheHeader) {
   StagingBook book;
-  WriteFile(book.File("in.dat"), FileFromJson(R"({"version": 305419896})"));
+  WriteFile(book.File("in.dat"), test::HandheldFileFromJson(R"({"version": 305419896})"));
   TPDADataFile file;
   ASSERT_EQ(file.LoadFromFile(book.File("in.dat"), 2), 0);
   const HeaderImage before = file.Header();
