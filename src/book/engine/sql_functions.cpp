@@ -138,24 +138,31 @@ void JetDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_double(ctx, a / b);
 }
 
+// "\" and Mod round both operands to whole numbers first; NULL in, NULL out.
+// False when the result is already set (NULL, a bad operand, division by zero).
+bool WholeOperands(sqlite3_context* ctx, int argc, sqlite3_value** argv, double* a, double* b) {
+  if (AnyNull(argc, argv)) {
+    sqlite3_result_null(ctx);
+    return false;
+  }
+  if (!NumberArg(ctx, argv[0], a) || !NumberArg(ctx, argv[1], b)) return false;
+  *a = std::nearbyint(*a);
+  *b = std::nearbyint(*b);
+  if (*b == 0) {
+    sqlite3_result_error(ctx, "Division by zero.", -1);
+    return false;
+  }
+  return true;
+}
+
 void JetIntDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   double a = 0, b = 0;
-  if (!NumberArg(ctx, argv[0], &a) || !NumberArg(ctx, argv[1], &b)) return;
-  a = std::nearbyint(a);
-  b = std::nearbyint(b);
-  if (b == 0) return sqlite3_result_error(ctx, "Division by zero.", -1);
-  ResultNumber(ctx, std::trunc(a / b));
+  if (WholeOperands(ctx, argc, argv, &a, &b)) ResultNumber(ctx, std::trunc(a / b));
 }
 
 void JetMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   double a = 0, b = 0;
-  if (!NumberArg(ctx, argv[0], &a) || !NumberArg(ctx, argv[1], &b)) return;
-  a = std::nearbyint(a);
-  b = std::nearbyint(b);
-  if (b == 0) return sqlite3_result_error(ctx, "Division by zero.", -1);
-  ResultNumber(ctx, std::fmod(a, b));
+  if (WholeOperands(ctx, argc, argv, &a, &b)) ResultNumber(ctx, std::fmod(a, b));
 }
 
 void JetPow(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
