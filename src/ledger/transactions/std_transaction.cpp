@@ -83,6 +83,8 @@ void TStdTransaction::Clear() {
   Sum1 = Currency();
   Sum2 = Currency();
   AcctNo1 = AcctNo2 = AssetID1 = AssetID2 = 0;
+  // A new transaction has no lines.
+  Statements.Clear();
 }
 
 void TStdTransaction::SetTDate(TDateTime date) {
@@ -99,8 +101,11 @@ bool TStdTransaction::LoadForAccount(int id, int /*acct_id*/) {
 }
 
 bool TStdTransaction::LoadRow(int id) {
-  // A reused object must not carry anything of the row it held before.
+  // A reused object must not carry anything of the row it held before,
+  // including what Clear leaves to the kinds.
   Clear();
+  Category.CategoryID = 0;
+  ItemID = 0;
   if (id == 0) return false;
   // Kept when reading fails part way, so the caller still knows the row.
   ID = id;
