@@ -36,8 +36,19 @@ std::int64_t DivideHalfEven(__int128 numerator, __int128 denominator) {
   return static_cast<std::int64_t>(quotient);
 }
 
-void SetCurrencyField(TLfQuery& query, const char* name, Currency value) {
-  query.FieldByName(name)->SetAsCurrency(value);
+// Writes a changed value through the cursor at once; an unchanged one is
+// left alone, so a recalculation that changes nothing writes nothing.
+void Store(TLfQuery& cursor, const char* amount_field, Currency amount,
+           std::optional<int> category = std::nullopt) {
+  TField* money = cursor.FieldByName(amount_field);
+  TField* category_field = cursor.FieldByName("CategoryID");
+  const bool same_money = !money->IsNull() && money->AsCurrency() == amount;
+  const bool same_category = !category || category_field->AsInteger() == *category;
+  if (same_money && same_category) return;
+  cursor.Edit();
+  money->SetAsCurrency(amount);
+  if (category) category_field->SetAsInteger(*category);
+  cursor.Post();
 }
 
 }  // namespace
@@ -77,9 +88,7 @@ void TBalanceList::HoldingRecalc(int acct_id, int trans_id, TDateTime date, int 
     const Currency units = lines.FieldByName("Amount")->AsCurrency();
     const Currency value = lines.FieldByName("ESum")->AsCurrency();
     if (units < Currency()) {
-      lines.Edit();
-      SetCurrencyField(lines, "Cost", ShareOfHeldCost(units, held_quantity, held_cost));
-      lines.Post();
+      Store(lines, "Cost", ShareOfHeldCost(units, held_quantity, held_cost));
     }
     const Currency cost = lines.FieldByName("Cost")->AsCurrency();
     held_cost += cost;
@@ -100,14 +109,11 @@ void TBalanceList::HoldingRecalc(int acct_id, int trans_id, TDateTime date, int 
     // The cash line, the cash profit line and the counter profit line.
     for (int step = 0; step < 3; ++step) {
       if (companions.Eof() || companions.FieldByName("TransID")->AsInteger() != trans) break;
-      companions.Edit();
       if (step == 0) {
-        SetCurrencyField(companions, "Amount", -cost);
+        Store(companions, "Amount", -cost);
       } else {
-        companions.FieldByName("CategoryID")->SetAsInteger(category);
-        SetCurrencyField(companions, "Amount", step == 1 ? result : -result);
+        Store(companions, "Amount", step == 1 ? result : -result, category);
       }
-      companions.Post();
       companions.Next();
     }
   }

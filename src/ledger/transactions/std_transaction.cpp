@@ -273,7 +273,8 @@ std::unique_ptr<TStdTransaction> TStdTransaction::LoadTransaction(int id, int ta
   query.Close();
   std::unique_ptr<TStdTransaction> trans = CreateByType(trans_type, table_kind);
   if (!trans) return nullptr;
-  trans->Load(id);
+  // A load that fails part way still hands back the object with its ID.
+  if (!trans->Load(id)) trans->ID = id;
   return trans;
 }
 
@@ -282,7 +283,7 @@ std::unique_ptr<TStdTransaction> TStdTransaction::LoadTransactionForAccount(int 
                                                                             int acct_id) {
   std::unique_ptr<TStdTransaction> trans = CreateByType(trans_type, table_kind);
   if (!trans) return nullptr;
-  trans->LoadForAccount(id, acct_id);
+  if (!trans->LoadForAccount(id, acct_id)) trans->ID = id;
   return trans;
 }
 
