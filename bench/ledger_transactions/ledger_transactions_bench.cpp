@@ -1,7 +1,10 @@
 // Share trades through the transaction objects: saving buys and sells of
 // one security in one account in date order (each save recalculates only
 // itself), in reverse date order (each save recalculates every later line),
-// and loading them all back. The argument is the number of trades.
+// and loading them all back. The first argument is the number of trades;
+// the second, when 1, gives the statement table the indexes a desktop book
+// keeps on its keys (the template book of the tests has none), so that the
+// figures show both the statements' own cost and that of scanning.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 
 #include "book/book_files.h"
 #include "book/db_connect.h"
+#include "book/engine/database.h"
 #include "book/lf_query.h"
 #include "ledger/acct_obj_balance.h"
 #include "ledger/transactions/stock_trans.h"
@@ -27,7 +31,7 @@ using namespace quillo;
 // security, open as the current connection.
 class TradeBook {
  public:
-  TradeBook() {
+  explicit TradeBook(bool indexed) {
     path_ = (std::filesystem::temp_directory_path() /
              ("bench_trades_" + std::to_string(getpid()) + ".lf4"))
                 .string();
@@ -36,6 +40,11 @@ class TradeBook {
     connect_.OpenConnectionString(PlainConnectionString(path_));
     variable_ = &connect_;
     CurrentConnection() = &variable_;
+    if (indexed) {
+      connect_.Engine()->ExecNative("create index StatementTrans on TBStatement(TransID)");
+      connect_.Engine()->ExecNative(
+          "create index StatementHolding on TBStatement(AcctID,TransObjectID,TransDate)");
+    }
     balances_.Rebuild(&connect_);
     AcctObjBalance() = &balances_;
     TLfQuery q;
@@ -92,7 +101,7 @@ void SaveTrades(benchmark::State& state, bool reverse) {
   const long count = state.range(0);
   for (auto _ : state) {
     state.PauseTiming();
-    auto book = std::make_unique<TradeBook>();
+    auto book = std::make_unique<TradeBook>(state.range(1) != 0);
     book->Connect().BeginTrans();
     state.ResumeTiming();
     for (long i = 0; i < count; ++i) book->Save(i, reverse ? count - i : i);
@@ -115,7 +124,7 @@ void BM_SaveTradesInReverseDateOrder(benchmark::State& state) {
 
 void BM_LoadTrades(benchmark::State& state) {
   const long count = state.range(0);
-  TradeBook book;
+  TradeBook book(state.range(1) != 0);
   book.Connect().BeginTrans();
   for (long i = 0; i < count; ++i) book.Save(i, i);
   book.Connect().CommitTrans();
@@ -135,16 +144,20 @@ void BM_LoadTrades(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveTradesInDateOrder)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"trades", "indexed"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTradesInReverseDateOrder)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"trades", "indexed"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTrades)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTrades)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"trades", "indexed"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

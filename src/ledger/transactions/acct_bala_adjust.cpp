@@ -42,12 +42,7 @@ bool TAcctBalaAdjust::SaveTransaction() {
   }
   Statements.Clear();
   Statements.Add({0, account_, 0, trans_object_, amount_, cost_, {}, {}});
-  AcctNo1 = account_;
-  AcctNo2 = 0;
-  AssetID1 = trans_object_;
-  AssetID2 = 0;
-  Sum1 = amount_;
-  Sum2 = Currency();
+  SetSummary(account_, 0, trans_object_, 0, amount_, Currency());
   Category.CategoryID = 0;
   return TStdTransaction::SaveTransaction();
 }
@@ -60,60 +55,6 @@ void TCashAdjust::Clear() {
   TAcctBalaAdjust::Clear();
   Category.TransType = 0;
   SetDirection(+1);
-}
-
-TDebtAdjust::TDebtAdjust(int table_kind) : TCashAdjust(table_kind) {
-  TDebtAdjust::Clear();
-}
-
-void TDebtAdjust::Clear() {
-  TCashAdjust::Clear();
-  Category.TransType = 51;
-}
-
-TPracInOut::TPracInOut(int table_kind) : TAcctBalaAdjust(table_kind) {
-  TPracInOut::Clear();
-}
-
-void TPracInOut::Clear() {
-  TAcctBalaAdjust::Clear();
-  Category.TransType = 41;
-}
-
-TAssetIncrement::TAssetIncrement(int table_kind) : TAcctBalaAdjust(table_kind) {
-  TAssetIncrement::Clear();
-}
-
-void TAssetIncrement::Clear() {
-  TAcctBalaAdjust::Clear();
-  Category.TransType = 44;
-}
-
-TAssetDevaluate::TAssetDevaluate(int table_kind) : TAssetIncrement(table_kind) {
-  TAssetDevaluate::Clear();
-}
-
-void TAssetDevaluate::Clear() {
-  TAssetIncrement::Clear();
-  Category.TransType = 45;
-}
-
-TInsureBalaIn::TInsureBalaIn(int table_kind) : TAcctBalaAdjust(table_kind) {
-  TInsureBalaIn::Clear();
-}
-
-void TInsureBalaIn::Clear() {
-  TAcctBalaAdjust::Clear();
-  Category.TransType = 49;
-}
-
-TInsureBalaOut::TInsureBalaOut(int table_kind) : TInsureBalaIn(table_kind) {
-  TInsureBalaOut::Clear();
-}
-
-void TInsureBalaOut::Clear() {
-  TInsureBalaIn::Clear();
-  Category.TransType = 50;
 }
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ledger/transactions/kind_code.h"
 #include "ledger/transactions/std_transaction.h"
 
 namespace quillo {
@@ -50,46 +51,36 @@ class TCashAdjust : public TAcctBalaAdjust {
   void Clear() override;
 };
 
-// The balance adjustment of a loan: TransType 51.
-class TDebtAdjust : public TCashAdjust {
+// The balance adjustment of a loan.
+class TDebtAdjust : public TKindCode<TCashAdjust, 51> {
  public:
-  explicit TDebtAdjust(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
-// Household goods in or out: TransType 41.
-class TPracInOut : public TAcctBalaAdjust {
+// Household goods in or out.
+class TPracInOut : public TKindCode<TAcctBalaAdjust, 41> {
  public:
-  explicit TPracInOut(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
-// An asset's value raised: TransType 44.
-class TAssetIncrement : public TAcctBalaAdjust {
+// An asset's value raised, and lowered.
+class TAssetIncrement : public TKindCode<TAcctBalaAdjust, 44> {
  public:
-  explicit TAssetIncrement(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
+};
+class TAssetDevaluate : public TKindCode<TAssetIncrement, 45> {
+ public:
+  using TKindCode::TKindCode;
 };
 
-// An asset's value lowered: TransType 45.
-class TAssetDevaluate : public TAssetIncrement {
+// Money into and out of an insurance account.
+class TInsureBalaIn : public TKindCode<TAcctBalaAdjust, 49> {
  public:
-  explicit TAssetDevaluate(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
-
-// Money into an insurance account: TransType 49.
-class TInsureBalaIn : public TAcctBalaAdjust {
+class TInsureBalaOut : public TKindCode<TInsureBalaIn, 50> {
  public:
-  explicit TInsureBalaIn(int table_kind = kLiveTables);
-  void Clear() override;
-};
-
-// Money out of an insurance account: TransType 50.
-class TInsureBalaOut : public TInsureBalaIn {
- public:
-  explicit TInsureBalaOut(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
 }  // namespace quillo

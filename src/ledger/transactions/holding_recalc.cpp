@@ -36,20 +36,37 @@ std::int64_t DivideHalfEven(__int128 numerator, __int128 denominator) {
   return static_cast<std::int64_t>(quotient);
 }
 
-// Writes a changed value through the cursor at once; an unchanged one is
-// left alone, so a recalculation that changes nothing writes nothing.
-void Store(TLfQuery& cursor, const char* amount_field, Currency amount,
-           std::optional<int> category = std::nullopt) {
-  TField* money = cursor.FieldByName(amount_field);
-  TField* category_field = cursor.FieldByName("CategoryID");
-  const bool same_money = !money->IsNull() && money->AsCurrency() == amount;
-  const bool same_category = !category || category_field->AsInteger() == *category;
-  if (same_money && same_category) return;
-  cursor.Edit();
-  money->SetAsCurrency(amount);
-  if (category) category_field->SetAsInteger(*category);
-  cursor.Post();
-}
+// An open cursor on TBStatement rows with its columns looked up once.
+struct LineCursor {
+  explicit LineCursor(TLfQuery& query)
+      : query(query),
+        id(query.FieldByName("ID")),
+        trans_id(query.FieldByName("TransID")),
+        category(query.FieldByName("CategoryID")),
+        amount(query.FieldByName("Amount")),
+        cost(query.FieldByName("Cost")),
+        esum(query.FieldByName("ESum")) {}
+
+  // Writes a changed value through the cursor at once; an unchanged one is
+  // left alone, so a recalculation that changes nothing writes nothing.
+  void Store(TField* money, Currency value, std::optional<int> category_id = std::nullopt) {
+    const bool same_money = !money->IsNull() && money->AsCurrency() == value;
+    const bool same_category = !category_id || category->AsInteger() == *category_id;
+    if (same_money && same_category) return;
+    query.Edit();
+    money->SetAsCurrency(value);
+    if (category_id) category->SetAsInteger(*category_id);
+    query.Post();
+  }
+
+  TLfQuery& query;
+  TField* id;
+  TField* trans_id;
+  TField* category;
+  TField* amount;
+  TField* cost;
+  TField* esum;
+};
 
 }  // namespace
 
@@ -84,13 +101,13 @@ void TBalanceList::HoldingRecalc(int acct_id, int trans_id, TDateTime date, int 
                   "and TransID>=%d))) order By Transdate,TransID,ID",
                   {acct_id, security_id, day, day, trans_id}));
 
+  LineCursor line(lines);
+  LineCursor other(companions);
   for (; !lines.Eof(); lines.Next()) {
-    const Currency units = lines.FieldByName("Amount")->AsCurrency();
-    const Currency value = lines.FieldByName("ESum")->AsCurrency();
-    if (units < Currency()) {
-      Store(lines, "Cost", ShareOfHeldCost(units, held_quantity, held_cost));
-    }
-    const Currency cost = lines.FieldByName("Cost")->AsCurrency();
+    const Currency units = line.amount->AsCurrency();
+    const Currency value = line.esum->AsCurrency();
+    if (units < Currency()) line.Store(line.cost, ShareOfHeldCost(units, held_quantity, held_cost));
+    const Currency cost = line.cost->AsCurrency();
     held_cost += cost;
     held_quantity += units;
     const Currency result = value + cost;
@@ -99,20 +116,18 @@ void TBalanceList::HoldingRecalc(int acct_id, int trans_id, TDateTime date, int 
                                                : 0;
     if (!(units < Currency())) continue;
 
-    const std::int64_t line_id = lines.FieldByName("ID")->AsInteger();
-    const std::int64_t trans = lines.FieldByName("TransID")->AsInteger();
-    while (!companions.Eof() && companions.FieldByName("ID")->AsInteger() != line_id) {
-      companions.Next();
-    }
+    const std::int64_t line_id = line.id->AsInteger();
+    const std::int64_t trans = line.trans_id->AsInteger();
+    while (!companions.Eof() && other.id->AsInteger() != line_id) companions.Next();
     if (companions.Eof()) continue;
     companions.Next();
     // The cash line, the cash profit line and the counter profit line.
     for (int step = 0; step < 3; ++step) {
-      if (companions.Eof() || companions.FieldByName("TransID")->AsInteger() != trans) break;
+      if (companions.Eof() || other.trans_id->AsInteger() != trans) break;
       if (step == 0) {
-        Store(companions, "Amount", -cost);
+        other.Store(other.amount, -cost);
       } else {
-        Store(companions, "Amount", step == 1 ? result : -result, category);
+        other.Store(other.amount, step == 1 ? result : -result, category);
       }
       companions.Next();
     }

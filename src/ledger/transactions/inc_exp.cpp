@@ -73,11 +73,7 @@ bool TIncExp::SaveTransaction() {
   Statements.Clear();
   Statements.Add({0, account_, Category.CategoryID, currency_, amount_, {}, {}, {}});
   Statements.Add({0, counter, Category.CategoryID, currency_, -amount_, {}, {}, {}});
-  AcctNo1 = account_;
-  AcctNo2 = counter_code_ > 0 ? counter_code_ : 0;
-  AssetID1 = currency_;
-  AssetID2 = 0;
-  Sum1 = amount_;
+  SetSummary(account_, counter_code_ > 0 ? counter_code_ : 0, currency_, 0, amount_, Sum2);
   return TStdTransaction::SaveTransaction();
 }
 

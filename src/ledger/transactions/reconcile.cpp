@@ -50,12 +50,7 @@ bool TReconcile::SaveTransaction() {
     Category.CategoryID = 0;
     Statements.Add({0, account_, 0, trans_object_, amount_, {}, {}, {}});
   }
-  AcctNo1 = account_;
-  AcctNo2 = 0;
-  AssetID1 = trans_object_;
-  AssetID2 = 0;
-  Sum1 = amount_;
-  Sum2 = Currency();
+  SetSummary(account_, 0, trans_object_, 0, amount_, Currency());
   return TStdTransaction::SaveTransaction();
 }
 

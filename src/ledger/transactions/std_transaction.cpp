@@ -165,6 +165,16 @@ bool TStdTransaction::ReadStatements(int id, TTransStatementList& list, TDateTim
   return true;
 }
 
+void TStdTransaction::SetSummary(int acct1, int acct2, int asset1, int asset2, Currency sum1,
+                                 Currency sum2) {
+  AcctNo1 = acct1;
+  AcctNo2 = acct2;
+  AssetID1 = asset1;
+  AssetID2 = asset2;
+  Sum1 = sum1;
+  Sum2 = sum2;
+}
+
 void TStdTransaction::MustExec(const std::string& sql) {
   if (!Query().ExecSQL(sql)) throw EngineError("statement failed: " + sql);
 }

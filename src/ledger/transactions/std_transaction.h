@@ -88,6 +88,8 @@ class TStdTransaction : public TBaseObject {
   // A kind's delete; the base part removes the lines and the header.
   virtual bool DeleteTransaction();
 
+  // The summary columns: first and second account, their objects and sums.
+  void SetSummary(int acct1, int acct2, int asset1, int asset2, Currency sum1, Currency sum2);
   // Raises EngineError when `sql` does not run, so the save rolls back.
   void MustExec(const std::string& sql);
 

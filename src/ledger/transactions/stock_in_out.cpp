@@ -23,12 +23,7 @@ void TStockIn::Clear() {
 
 bool TAcctBalaAdjust::SaveShareMove() {
   const std::optional<HoldingPosition> before = StoredHoldingPosition(Query(), TransTable(), ID);
-  AcctNo1 = account_;
-  AcctNo2 = 0;
-  AssetID1 = trans_object_;
-  AssetID2 = 0;
-  Sum1 = amount_;
-  Sum2 = Currency();
+  SetSummary(account_, 0, trans_object_, 0, amount_, Currency());
   if (!TAcctBalaAdjust::SaveTransaction()) return false;
   RecalcAfterShareChange(ID, before, {account_, trans_object_, TDate});
   return true;
@@ -59,53 +54,21 @@ bool TStockOut::SaveTransaction() {
   return SaveShareMove();
 }
 
-TNMarketBondIn::TNMarketBondIn(int table_kind) : TStockIn(table_kind) {
-  TNMarketBondIn::Clear();
-}
-void TNMarketBondIn::Clear() {
-  TStockIn::Clear();
-  Category.TransType = 20;
-}
-
-TNMarketBondOut::TNMarketBondOut(int table_kind) : TStockOut(table_kind) {
-  TNMarketBondOut::Clear();
-}
-void TNMarketBondOut::Clear() {
-  TStockOut::Clear();
-  Category.TransType = 21;
-}
-
-TFundIn::TFundIn(int table_kind) : TStockIn(table_kind) {
-  TFundIn::Clear();
-}
-void TFundIn::Clear() {
-  TStockIn::Clear();
-  Category.TransType = 27;
-}
-
-TFundOut::TFundOut(int table_kind) : TStockOut(table_kind) {
-  TFundOut::Clear();
-}
-void TFundOut::Clear() {
-  TStockOut::Clear();
-  Category.TransType = 28;
-}
-
-TGoldIn::TGoldIn(int table_kind) : TStockIn(table_kind) {
+TGoldIn::TGoldIn(int table_kind) : TKindCode(table_kind) {
   TGoldIn::Clear();
 }
+
 void TGoldIn::Clear() {
-  TStockIn::Clear();
-  Category.TransType = 53;
+  TKindCode::Clear();
   trans_object_ = BookGoldObjectID();
 }
 
-TGoldOut::TGoldOut(int table_kind) : TStockOut(table_kind) {
+TGoldOut::TGoldOut(int table_kind) : TKindCode(table_kind) {
   TGoldOut::Clear();
 }
+
 void TGoldOut::Clear() {
-  TStockOut::Clear();
-  Category.TransType = 54;
+  TKindCode::Clear();
   trans_object_ = BookGoldObjectID();
 }
 

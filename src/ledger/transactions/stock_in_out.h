@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/transactions/acct_bala_adjust.h"
+#include "ledger/transactions/kind_code.h"
 
 namespace quillo {
 
@@ -31,37 +32,34 @@ class TStockOut : public TAcctBalaAdjust {
   bool DeleteTransaction() override { return DeleteShareMove(); }
 };
 
-// Bonds into and out of a government-bonds account: 20 and 21.
-class TNMarketBondIn : public TStockIn {
+// Bonds into and out of a government-bonds account; fund units in and out.
+class TNMarketBondIn : public TKindCode<TStockIn, 20> {
  public:
-  explicit TNMarketBondIn(int table_kind = kLiveTables);
-  void Clear() override;
-};
-class TNMarketBondOut : public TStockOut {
- public:
-  explicit TNMarketBondOut(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
-// Fund units in and out: 27 and 28.
-class TFundIn : public TStockIn {
+class TNMarketBondOut : public TKindCode<TStockOut, 21> {
  public:
-  explicit TFundIn(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
-class TFundOut : public TStockOut {
+
+class TFundIn : public TKindCode<TStockIn, 27> {
  public:
-  explicit TFundOut(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
+};
+
+class TFundOut : public TKindCode<TStockOut, 28> {
+ public:
+  using TKindCode::TKindCode;
 };
 
 // Standard gold in and out: 53 and 54; the object is the book's gold.
-class TGoldIn : public TStockIn {
+class TGoldIn : public TKindCode<TStockIn, 53> {
  public:
   explicit TGoldIn(int table_kind = kLiveTables);
   void Clear() override;
 };
-class TGoldOut : public TStockOut {
+class TGoldOut : public TKindCode<TStockOut, 54> {
  public:
   explicit TGoldOut(int table_kind = kLiveTables);
   void Clear() override;

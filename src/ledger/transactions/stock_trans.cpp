@@ -228,12 +228,7 @@ bool TStockDivid::SaveTransaction() {
   Statements.Clear();
   Statements.Add({0, secu_acct_, 0, security_, quantity_, {}, {}, {}});
   Statements.Add({0, -1, 0, security_, -quantity_, {}, {}, {}});
-  AcctNo1 = secu_acct_;
-  AcctNo2 = 0;
-  AssetID1 = security_;
-  AssetID2 = 0;
-  Sum1 = quantity_;
-  Sum2 = Currency();
+  SetSummary(secu_acct_, 0, security_, 0, quantity_, Currency());
   return SaveTrade();
 }
 
@@ -269,12 +264,7 @@ bool TStockInterest::SaveTransaction() {
   if (!reduces_cost_) {
     Statements.Add({0, -1, kInterestCategory, currency_, -amount_, {}, {}, {}});
   }
-  AcctNo1 = secu_acct_;
-  AcctNo2 = cash_acct_;
-  AssetID1 = security_;
-  AssetID2 = 0;
-  Sum1 = Currency();
-  Sum2 = amount_;
+  SetSummary(secu_acct_, cash_acct_, security_, 0, Currency(), amount_);
   return SaveTrade();
 }
 

@@ -59,41 +59,9 @@ bool TXfer::SaveTransaction() {
   Statements.Clear();
   Statements.Add({0, from_acct_, 0, from_currency_, from_amount_, {}, {}, {}});
   Statements.Add({0, to_acct_, 0, to_currency_, to_amount_, {}, {}, {}});
-  AcctNo1 = from_acct_;
-  AcctNo2 = to_acct_;
-  AssetID1 = from_currency_;
-  AssetID2 = to_currency_;
-  Sum1 = from_amount_;
-  Sum2 = to_amount_;
+  SetSummary(from_acct_, to_acct_, from_currency_, to_currency_, from_amount_, to_amount_);
   Category.CategoryID = 0;
   return TStdTransaction::SaveTransaction();
-}
-
-TCashXfer::TCashXfer(int table_kind) : TXfer(table_kind) {
-  TCashXfer::Clear();
-}
-
-void TCashXfer::Clear() {
-  TXfer::Clear();
-  Category.TransType = 4;
-}
-
-TCurrExchange::TCurrExchange(int table_kind) : TXfer(table_kind) {
-  TCurrExchange::Clear();
-}
-
-void TCurrExchange::Clear() {
-  TXfer::Clear();
-  Category.TransType = 5;
-}
-
-TCurrChgXfer::TCurrChgXfer(int table_kind) : TXfer(table_kind) {
-  TCurrChgXfer::Clear();
-}
-
-void TCurrChgXfer::Clear() {
-  TXfer::Clear();
-  Category.TransType = 6;
 }
 
 void TCurrChgXfer::SetToAcct(int acct_id) {
@@ -104,15 +72,6 @@ void TCurrChgXfer::SetToAcct(int acct_id) {
 void TCurrChgXfer::SetFromAcct(int acct_id) {
   TXfer::SetFromAcct(acct_id);
   if (const std::optional<int> curr_type = AccountCurrType(acct_id)) from_currency_ = *curr_type;
-}
-
-TFixedLZDeposit::TFixedLZDeposit(int table_kind) : TCashXfer(table_kind) {
-  TFixedLZDeposit::Clear();
-}
-
-void TFixedLZDeposit::Clear() {
-  TCashXfer::Clear();
-  Category.TransType = 8;
 }
 
 }  // namespace quillo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/transactions/kind_code.h"
 #include "ledger/transactions/std_transaction.h"
 
 namespace quillo {
@@ -34,35 +35,31 @@ class TXfer : public TStdTransaction {
   Currency to_amount_;
 };
 
-// A transfer between money accounts: TransType 4.
-class TCashXfer : public TXfer {
+// A transfer between money accounts.
+class TCashXfer : public TKindCode<TXfer, 4> {
  public:
-  explicit TCashXfer(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
-// A currency exchange: TransType 5.
-class TCurrExchange : public TXfer {
+// A currency exchange.
+class TCurrExchange : public TKindCode<TXfer, 5> {
  public:
-  explicit TCurrExchange(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
-// A transfer between accounts of different currencies: TransType 6; each
-// side takes its account's currency.
-class TCurrChgXfer : public TXfer {
+// A transfer between accounts of different currencies: each side takes its
+// account's currency.
+class TCurrChgXfer : public TKindCode<TXfer, 6> {
  public:
-  explicit TCurrChgXfer(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
   void SetToAcct(int acct_id) override;
   void SetFromAcct(int acct_id) override;
 };
 
-// A deposit into a fixed deposit: TransType 8.
-class TFixedLZDeposit : public TCashXfer {
+// A deposit into a fixed deposit.
+class TFixedLZDeposit : public TKindCode<TCashXfer, 8> {
  public:
-  explicit TFixedLZDeposit(int table_kind = kLiveTables);
-  void Clear() override;
+  using TKindCode::TKindCode;
 };
 
 }  // namespace quillo
