@@ -41,12 +41,14 @@ void TBaseObject::Clear() {
 
 bool TBaseObject::Load(int id) {
   try {
-    if (!LoadRow(id)) return false;
-    Loaded = true;
-    return true;
+    if (LoadRow(id)) {
+      Loaded = true;
+      return true;
+    }
   } catch (const std::exception&) {
-    return false;
   }
+  Loaded = false;
+  return false;
 }
 
 bool TBaseObject::Save() {

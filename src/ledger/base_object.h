@@ -31,7 +31,8 @@ class TBaseObject : public TbcObject {
   TBaseObject& operator=(const TBaseObject&) = delete;
 
   // Reads the row with key `id` and its satellite rows; true on success,
-  // false when the row is missing or reading failed. Sets Loaded on success.
+  // false when the row is missing or reading failed. Sets Loaded on success
+  // and clears it on failure.
   bool Load(int id);
   // ID 0: inserts the row and takes its new key; otherwise updates the row by
   // key; then writes the satellite rows. True on success.

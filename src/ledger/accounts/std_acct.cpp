@@ -1,5 +1,6 @@
 #include "ledger/accounts/std_acct.h"
 
+#include <exception>
 #include <optional>
 
 #include "book/err_process.h"
@@ -91,11 +92,18 @@ bool TStdAcct::LoadRow(int id) {
   // Nothing of a row read before survives into this one.
   Clear();
   Loaded = false;
-  if (!LoadCommon(id) || !LoadOwnRows()) {
-    Loaded = false;
-    return false;
+  bool ok = false;
+  try {
+    ok = LoadCommon(id) && LoadOwnRows();
+  } catch (const std::exception&) {
+    ok = false;
   }
-  return true;
+  if (!ok) {
+    // Nor does half of this one.
+    Clear();
+    Loaded = false;
+  }
+  return ok;
 }
 
 bool TStdAcct::LoadCommon(int id) {

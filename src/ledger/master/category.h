@@ -31,6 +31,7 @@ class TCategory : public TBaseObject {
   bool DeleteRows() override;
 
  private:
+  bool ReadRow(int id);
   bool PassTypeDown();
 };
 

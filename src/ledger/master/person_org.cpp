@@ -1,6 +1,7 @@
 #include "ledger/master/person_org.h"
 
 #include <cstdlib>
+#include <exception>
 #include <optional>
 
 #include "ledger/row_steps.h"
@@ -54,9 +55,24 @@ bool TPersonOrg::IsReferenced() {
 }
 
 bool TPersonOrg::LoadRow(int id) {
+  // Nothing of a row read before, nor half of this one, survives a load.
   Type = NewType();
   Clear();
   Loaded = false;
+  bool ok = false;
+  try {
+    ok = ReadRow(id);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) {
+    Type = NewType();
+    Clear();
+  }
+  return ok;
+}
+
+bool TPersonOrg::ReadRow(int id) {
   TLfQuery& q = Query();
   if (!q.OpenSQL("select * from TBPerson where ID=" + std::to_string(id))) return false;
   if (q.RecordCount() == 0) {

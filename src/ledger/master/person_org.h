@@ -40,6 +40,9 @@ class TPersonOrg : public TBaseObject {
   bool DeleteRows() override;
   // The Type of a new object of the class.
   virtual int NewType() const { return 0; }
+
+ private:
+  bool ReadRow(int id);
 };
 
 // An institution: a TPersonOrg of Type 2.

@@ -35,9 +35,8 @@ bool TSecuritiesObj::InUse() {
   return total != "0";
 }
 
-bool TSecuritiesObj::LoadRow(int id) {
-  // The base load starts from Clear, so nothing of a previous security stays.
-  if (!TStdTransObject::LoadRow(id)) return false;
+bool TSecuritiesObj::ReadRow(int id) {
+  if (!TStdTransObject::ReadRow(id)) return false;
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBSecurities where TransObjID=%d", {id}))) return false;
   if (q.RecordCount() > 0) {
