@@ -40,6 +40,9 @@ void TBaseObject::Clear() {
 }
 
 bool TBaseObject::Load(int id) {
+  // One object serves many rows: nothing of a row read before, nor half of
+  // a row that failed to read, may survive a load.
+  ClearForLoad();
   try {
     if (LoadRow(id)) {
       Loaded = true;
@@ -47,6 +50,7 @@ bool TBaseObject::Load(int id) {
     }
   } catch (const std::exception&) {
   }
+  ClearForLoad();
   Loaded = false;
   return false;
 }

@@ -1,6 +1,5 @@
 #include "ledger/accounts/std_acct.h"
 
-#include <exception>
 #include <optional>
 
 #include "book/err_process.h"
@@ -89,21 +88,7 @@ int TStdAcct::ReadAcctType() {
 }
 
 bool TStdAcct::LoadRow(int id) {
-  // Nothing of a row read before survives into this one.
-  Clear();
-  Loaded = false;
-  bool ok = false;
-  try {
-    ok = LoadCommon(id) && LoadOwnRows();
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) {
-    // Nor does half of this one.
-    Clear();
-    Loaded = false;
-  }
-  return ok;
+  return LoadCommon(id) && LoadOwnRows();
 }
 
 bool TStdAcct::LoadCommon(int id) {

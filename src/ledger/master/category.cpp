@@ -1,6 +1,5 @@
 #include "ledger/master/category.h"
 
-#include <exception>
 #include <optional>
 
 #include "platform/format.h"
@@ -24,20 +23,6 @@ void TCategory::Clear() {
 }
 
 bool TCategory::LoadRow(int id) {
-  // Nothing of a row read before, nor half of this one, survives a load.
-  Clear();
-  Loaded = false;
-  bool ok = false;
-  try {
-    ok = ReadRow(id);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) Clear();
-  return ok;
-}
-
-bool TCategory::ReadRow(int id) {
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBCategory where ID=%d", {id}))) return false;
   if (q.RecordCount() == 0) {

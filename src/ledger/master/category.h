@@ -31,7 +31,6 @@ class TCategory : public TBaseObject {
   bool DeleteRows() override;
 
  private:
-  bool ReadRow(int id);
   bool PassTypeDown();
 };
 

@@ -1,7 +1,6 @@
 #include "ledger/master/person_org.h"
 
 #include <cstdlib>
-#include <exception>
 #include <optional>
 
 #include "ledger/row_steps.h"
@@ -54,25 +53,12 @@ bool TPersonOrg::IsReferenced() {
   return false;
 }
 
-bool TPersonOrg::LoadRow(int id) {
-  // Nothing of a row read before, nor half of this one, survives a load.
-  Type = NewType();
+void TPersonOrg::ClearForLoad() {
+  Type = 0;
   Clear();
-  Loaded = false;
-  bool ok = false;
-  try {
-    ok = ReadRow(id);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) {
-    Type = NewType();
-    Clear();
-  }
-  return ok;
 }
 
-bool TPersonOrg::ReadRow(int id) {
+bool TPersonOrg::LoadRow(int id) {
   TLfQuery& q = Query();
   if (!q.OpenSQL("select * from TBPerson where ID=" + std::to_string(id))) return false;
   if (q.RecordCount() == 0) {

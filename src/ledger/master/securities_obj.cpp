@@ -35,8 +35,8 @@ bool TSecuritiesObj::InUse() {
   return total != "0";
 }
 
-bool TSecuritiesObj::ReadRow(int id) {
-  if (!TStdTransObject::ReadRow(id)) return false;
+bool TSecuritiesObj::LoadRow(int id) {
+  if (!TStdTransObject::LoadRow(id)) return false;
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBSecurities where TransObjID=%d", {id}))) return false;
   if (q.RecordCount() > 0) {

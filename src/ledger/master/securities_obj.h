@@ -28,7 +28,7 @@ class TSecuritiesObj : public TStdTransObject {
   int CurrType = 0;
 
  protected:
-  bool ReadRow(int id) override;
+  bool LoadRow(int id) override;
   bool SaveRows() override;
   bool DeleteRows() override;
 };

@@ -1,6 +1,5 @@
 #include "ledger/master/std_trans_object.h"
 
-#include <exception>
 #include <optional>
 
 #include "ledger/row_steps.h"
@@ -18,19 +17,6 @@ void TStdTransObject::Clear() {
 }
 
 bool TStdTransObject::LoadRow(int id) {
-  // Nothing of a row read before, nor half of this one, survives a load.
-  Clear();
-  bool ok = false;
-  try {
-    ok = ReadRow(id);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) Clear();
-  return ok;
-}
-
-bool TStdTransObject::ReadRow(int id) {
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBStdTransObject where TransObjID=%d", {id}))) {
     return false;

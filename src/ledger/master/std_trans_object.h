@@ -26,8 +26,6 @@ class TStdTransObject : public TBaseObject {
   bool SaveRows() override;
   // Deletes the row and every price of or in the object.
   bool DeleteRows() override;
-  // Reads the object row, then (in a subclass) its own row.
-  virtual bool ReadRow(int id);
 };
 
 }  // namespace quillo
