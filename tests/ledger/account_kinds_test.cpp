@@ -174,13 +174,27 @@ TEST_F(OtherKinds, ADepositKeepsItsTermsAndItsPlanAndReminder) {
   EXPECT_EQ(loaded.RemindFlag, 1);
 
   // A rename reaches the schedules; a deposit type without them drops them.
+  // Schedules of the account's own making stay.
+  Exec(Format("insert into TBSchedule(AcctID,Describe) values(%d,\"每月取息\")", {deposit.ID}));
   loaded.Name = "两年定期";
   ASSERT_TRUE(loaded.Save());
   EXPECT_EQ(Count("TBSchedule where Describe=\"定期[两年定期]到期提醒\""), "1");
-  EXPECT_EQ(Count(Format("TBSchedule where AcctID=%d", {deposit.ID})), "2");
+  EXPECT_EQ(Count("TBSchedule where Describe=\"定期[两年定期]存取款计划\""), "1");
+  EXPECT_EQ(Count(Format("TBSchedule where AcctID=%d", {deposit.ID})), "3");
   loaded.Type = 2;
   ASSERT_TRUE(loaded.Save());
-  EXPECT_EQ(Count(Format("TBSchedule where AcctID=%d", {deposit.ID})), "0");
+  EXPECT_EQ(Count(Format("TBSchedule where AcctID=%d", {deposit.ID})), "1");
+  EXPECT_EQ(Value(Format("select Describe from TBSchedule where AcctID=%d", {deposit.ID})),
+            "每月取息");
+}
+
+TEST_F(OtherKinds, ADepositSavesWhenTheSchedulesCannotBeKept) {
+  Exec("drop table TBSchedule");
+  TFixedDepositAcct deposit;
+  deposit.InitSum = Money("100");
+  ASSERT_TRUE(deposit.Save());
+  EXPECT_EQ(Value(Format("select InitSum from TBDepositAcct where AcctID=%d", {deposit.ID})),
+            "100");
 }
 
 TEST_F(OtherKinds, ABankProductIsKeptLikeADeposit) {
