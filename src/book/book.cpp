@@ -193,7 +193,7 @@ int TBook::Recover(const std::string& path) {
   SetBookPath(path);
   // A book that failed half-way through its open is not left connected.
   if (IsOpen()) CloseBook();
-  if (!FileExists(temp_path_)) {
+  if (!offer_restore_ || !FileExists(temp_path_)) {
     book_path_.clear();
     ShowMsg(kCannotOpen, "", 48);
     return -1;
