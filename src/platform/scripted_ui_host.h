@@ -21,6 +21,7 @@ class ScriptedUiHost : public UiHost {
     std::string text;
     std::string caption;
     int flags = 0;
+    std::string detail;  // empty when the box had none
   };
 
   ScriptedUiHost();
@@ -37,6 +38,8 @@ class ScriptedUiHost : public UiHost {
   int PasswordPrompts() const { return password_prompts_; }
 
   int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  int MessageBoxWithDetail(const std::string& text, const std::string& caption, int flags,
+                           const std::string& detail) override;
   int AskPassword(std::string& text) override;
   void SetBusyCursor(bool busy) override;
   void SetStatusText(const std::string& text) override;
