@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-zenhei
   clang libclang-rt-14-dev
   nlohmann-json3-dev
+  locales
 )
 
 missing=()
