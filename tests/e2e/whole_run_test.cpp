@@ -3,6 +3,7 @@
 // failed run leaves in the book (everything as the run's transaction found
 // it).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -233,6 +234,44 @@ TEST_F(WholeRunTest, ALedgerThatArrivesAfterTheSendBoundStillCounts) {
 }
 
 class RunFailureTest;
+
+// The processor time this process has used, all threads together.
+std::chrono::microseconds ProcessorTime() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto micros = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+// While the run waits for a device that does not answer, it waits on the
+// worker's hand-over and the user interface's events: the process uses a
+// small part of the time that passes, where a polling loop would use all
+// of it.
+TEST_F(WholeRunTest, WaitingForASlowDeviceLeavesTheProcessorIdle) {
+  PutOnDevice(kPlainLedger);
+  std::filesystem::remove_all(dir_.File("device"));
+  sync_->SetTimeBounds({std::chrono::milliseconds(1500), std::chrono::milliseconds(1000),
+                        std::chrono::milliseconds(300000)});
+  std::chrono::microseconds cpu_start{}, cpu_end{};
+  std::chrono::steady_clock::time_point wall_start, wall_end;
+  on_status_ = [&](const std::string& text) {
+    if (text == "开始接收PDA数据") {
+      cpu_start = ProcessorTime();
+      wall_start = std::chrono::steady_clock::now();
+    }
+    if (text == "同步失败") {
+      cpu_end = ProcessorTime();
+      wall_end = std::chrono::steady_clock::now();
+    }
+  };
+  EXPECT_EQ(Run(), -1);
+  const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(wall_end - wall_start);
+  ASSERT_GE(waited, std::chrono::milliseconds(1500));
+  EXPECT_LT((cpu_end - cpu_start) * 10, waited)
+      << "processor " << (cpu_end - cpu_start).count() << " us in " << waited.count() << " us";
+}
 
 // One exit of the failure table: what the case does after a first good run,
 // the boxes it shows, and the status text just before the final one.
