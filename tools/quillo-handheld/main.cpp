@@ -34,6 +34,21 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// Whether `output` names a file that is also one of `inputs` (the same file
+// through another name, a link or a hard link counts). Writing it would
+// replace an input with the output.
+bool SameFileAsAnInput(const std::string& output, const std::vector<std::string>& inputs) {
+  std::error_code ec;
+  for (const std::string& input : inputs) {
+    if (!input.empty() && std::filesystem::equivalent(output, input, ec)) return true;
+  }
+  return false;
+}
+
+int RefuseSameFile(const std::string& output) {
+  return Fail("refusing to write " + output + ": it is the same file as an input");
+}
+
 int Dump(const std::string& path) {
   const auto file = ReadWholeFile(path);
   if (!file) return Fail("cannot read " + path);
@@ -48,6 +63,7 @@ int Dump(const std::string& path) {
 }
 
 int Build(const std::string& json_path, const std::string& path) {
+  if (SameFileAsAnInput(path, {json_path})) return RefuseSameFile(path);
   const auto json = ReadWholeFile(json_path);
   if (!json) return Fail("cannot read " + json_path);
   HeaderImage header;
@@ -111,6 +127,9 @@ int Stage(const std::string& workgroup, const std::string& book, const std::stri
 
 int Restage(const std::string& workgroup, const std::string& book, const std::string& in,
             const std::string& out) {
+  if (SameFileAsAnInput(out, {book, in, workgroup, DefaultWorkgroup(book)})) {
+    return RefuseSameFile(out);
+  }
   OpenBook open(book, workgroup);
   TPDADataFile file;
   std::int32_t result = file.LoadFromFile(in, 2);
