@@ -6,8 +6,4 @@ namespace quillo {
 // single-instance check.
 inline constexpr const char* kAppTitle = "Quillo数据双向同步工具";
 
-// The desktop's name for the program: the installed menu entry is
-// <id>.desktop and the icon <id>.svg / <id>.png.
-inline constexpr const char* kDesktopEntryId = QUILLO_APP_ID;
-
 }  // namespace quillo

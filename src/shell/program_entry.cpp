@@ -8,6 +8,7 @@
 #include "platform/install_check.h"
 #include "platform/messages.h"
 #include "platform/named_mutex.h"
+#include "shell/desktop_entry.h"
 #include "shell/main_form.h"
 #include "shell/qt_ui_host.h"
 #include "shell/shell_appearance.h"
