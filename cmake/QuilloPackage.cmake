@@ -13,9 +13,10 @@ directions: the desktop ledger book and the handheld ledger on the device.
 It reconciles accounts, income and expense categories and transactions on
 both sides.
 
-The package holds the sync program with its menu entry, the command-line
-programs quillo-book and quillo-handheld, and the device library for a
-device whose storage is a folder.]=])
+The package holds the sync program with its menu entry, the same run
+without windows (quillo-sync-cli), the command-line programs quillo-book and
+quillo-handheld, and the device library for a device whose storage is a
+folder.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,8 +16,8 @@ if [ "$program" != - ]; then
     exit 1
   fi
   # A usage error points at --help.
-  if "$program" >/dev/null 2>"$actual"; then
-    echo "$program without arguments succeeded"
+  if "$program" --no-such-option >/dev/null 2>"$actual"; then
+    echo "$program --no-such-option succeeded"
     exit 1
   fi
   grep -q -- "--help" "$actual" || { echo "$program's usage error does not name --help"; exit 1; }

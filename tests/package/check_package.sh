@@ -34,6 +34,7 @@ expected=(
   /usr/bin/quillo-sync
   /usr/bin/quillo-book
   /usr/bin/quillo-handheld
+  /usr/bin/quillo-sync-cli
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)/quillo-sync/libquillo-rapi.so"
   /usr/share/applications/$app.desktop
   /usr/share/metainfo/$app.metainfo.xml
@@ -41,6 +42,7 @@ expected=(
   /usr/share/man/man1/quillo-sync.1.gz
   /usr/share/man/man1/quillo-book.1.gz
   /usr/share/man/man1/quillo-handheld.1.gz
+  /usr/share/man/man1/quillo-sync-cli.1.gz
   /usr/share/doc/quillo-sync/copyright
   /usr/share/doc/quillo-sync/changelog.gz
 )
@@ -86,8 +88,8 @@ grep -qx "Icon=$app" "$work/root/usr/share/applications/$app.desktop" ||
 grep -qx "Exec=quillo-sync" "$work/root/usr/share/applications/$app.desktop" ||
   fail "the menu entry starts another program"
 # The programs run from where they are installed.
-"$work/root/usr/bin/quillo-book" --help | cmp -s - "$source/tools/quillo-book/help.txt" ||
-  fail "the installed quillo-book's help differs from its text"
-"$work/root/usr/bin/quillo-handheld" --help | cmp -s - "$source/tools/quillo-handheld/help.txt" ||
-  fail "the installed quillo-handheld's help differs from its text"
+for program in quillo-book quillo-handheld quillo-sync-cli; do
+  "$work/root/usr/bin/$program" --help | cmp -s - "$source/tools/$program/help.txt" ||
+    fail "the installed $program's help differs from its text"
+done
 echo "package checked: $(wc -l <"$work/contents") entries"
