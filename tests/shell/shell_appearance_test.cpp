@@ -116,9 +116,11 @@ class ShellAppearanceTest : public QObject {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
       QSKIP("the de_DE.UTF-8 locale is missing (scripts/install-deps.sh makes it)");
     }
+    // Format never reads the C library's locale: a period under a comma
+    // locale, and still after the interface locale is chosen.
     const std::string statement = "update TBStdAcct set Rate=%f where ID=%d";
     QCOMPARE(Format(statement, {1.25, 3}),
-             std::string("update TBStdAcct set Rate=1,25 where ID=3"));
+             std::string("update TBStdAcct set Rate=1.25 where ID=3"));
     UseChineseInterfaceLocale();
     QCOMPARE(Format(statement, {1.25, 3}),
              std::string("update TBStdAcct set Rate=1.25 where ID=3"));
