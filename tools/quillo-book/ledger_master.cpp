@@ -129,6 +129,7 @@ int ApplyAccount(const std::string& op, const Json& line) {
   if (op == "add") {
     if (!type) throw BadLine("\"type\" is missing");
     acct = NewAccount(*type);
+    acct->HideFlag = false;
     SetCurrency(*acct, currency.value_or(1));
   } else {
     acct = StoredAccount(line);
@@ -136,7 +137,6 @@ int ApplyAccount(const std::string& op, const Json& line) {
     if (currency) SetCurrency(*acct, *currency);
   }
   if (const auto name = TextField(line, "name")) acct->Name = *name;
-  acct->HideFlag = false;
   if (!acct->Save()) {
     throw BadLine("the account \"" + acct->Name + "\" refused to be saved (a duplicate name?)");
   }
