@@ -190,6 +190,27 @@ TEST_F(HoldingRecalcTest, DeletingABuyRecostsTheLaterSells) {
   EXPECT_TRUE(Lines(buy).empty());
 }
 
+TEST_F(HoldingRecalcTest, AChangedTradeThatFailsLeavesTheHoldingAsItWas) {
+  const int buy = Save({'B', 1, "100", "1000"});
+  const int sell = Save({'S', 5, "40", "600"});
+  const auto before = Snapshot();
+  const double held_cost = cache_.Find(secu_, stock_)->HoldCost;
+  TStockBuy changed;
+  ASSERT_TRUE(changed.Load(buy));
+  changed.SetAmount(Money("2000"));
+  changed.SetTDate(Day(2024, 3, 10));
+  // The header takes a long description, the statement lines cannot: the
+  // save fails after the header is written.
+  changed.DescriptionLimit = 300;
+  changed.Description = std::string(150, 'x');
+  EXPECT_FALSE(changed.Save());
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(SellOf(sell), (SellLines{"-400", "400", "200", "-200", "22"}));
+  EXPECT_EQ(Cached(secu_, stock_), "60");
+  EXPECT_EQ(Cached(cash_, 1), "-400");
+  EXPECT_DOUBLE_EQ(cache_.Find(secu_, stock_)->HoldCost, held_cost);
+}
+
 TEST_F(HoldingRecalcTest, SharesMovedOutTakeTheirCostFromTheHolding) {
   Save({'B', 1, "100", "1000"});
   TStockOut out;

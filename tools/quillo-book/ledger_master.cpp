@@ -6,20 +6,6 @@
 #include <vector>
 
 #include "book/lf_query.h"
-#include "ledger/accounts/asset_acct.h"
-#include "ledger/accounts/cash_acct.h"
-#include "ledger/accounts/check_acct.h"
-#include "ledger/accounts/credit_card_acct.h"
-#include "ledger/accounts/current_acct.h"
-#include "ledger/accounts/debt_acct.h"
-#include "ledger/accounts/exchange_acct.h"
-#include "ledger/accounts/fixed_deposit_acct.h"
-#include "ledger/accounts/gold_acct.h"
-#include "ledger/accounts/insure_acct.h"
-#include "ledger/accounts/money_acct.h"
-#include "ledger/accounts/nmarket_debt_acct.h"
-#include "ledger/accounts/open_fund_acct.h"
-#include "ledger/accounts/prac_acct.h"
 #include "ledger/accounts/security_acct.h"
 #include "ledger/accounts/std_acct.h"
 #include "ledger/master/category.h"
@@ -51,40 +37,9 @@ Currency AccountBalance(int acct_id) {
 
 // A new, cleared account of the class of `acct_type`.
 std::unique_ptr<TStdAcct> NewAccount(int acct_type) {
-  switch (acct_type) {
-    case 1:
-      return std::make_unique<TCashAcct>();
-    case 2:
-      return std::make_unique<TCurrentAcct>();
-    case 3:
-      return std::make_unique<TCreditCardAcct>();
-    case 4:
-      return std::make_unique<TCheckAcct>();
-    case 5:
-      return std::make_unique<TFixedDepositAcct>();
-    case 6:
-      return std::make_unique<TDebtAcct>();
-    case 7:
-      return std::make_unique<TAssetAcct>();
-    case 8:
-      return std::make_unique<TSecurityAcct>();
-    case 9:
-      return std::make_unique<TNMarketDebtAcct>();
-    case 10:
-      return std::make_unique<TOpenFundAcct>();
-    case 11:
-      return std::make_unique<TPracAcct>();
-    case 12:
-      return std::make_unique<TExchangeAcct>();
-    case 13:
-      return std::make_unique<TInsureAcct>();
-    case 14:
-      return std::make_unique<TGoldAcct>();
-    case 15:
-      return std::make_unique<TMoneyAcct>();
-    default:
-      throw BadLine("no account type " + std::to_string(acct_type));
-  }
+  std::unique_ptr<TStdAcct> acct = TStdAcct::NewAccount(acct_type);
+  if (!acct) throw BadLine("no account type " + std::to_string(acct_type));
+  return acct;
 }
 
 // A securities account takes its currency through its market kind.
@@ -174,6 +129,7 @@ int ApplyAccount(const std::string& op, const Json& line) {
   if (op == "add") {
     if (!type) throw BadLine("\"type\" is missing");
     acct = NewAccount(*type);
+    acct->HideFlag = false;
     SetCurrency(*acct, currency.value_or(1));
   } else {
     acct = StoredAccount(line);
@@ -181,7 +137,6 @@ int ApplyAccount(const std::string& op, const Json& line) {
     if (currency) SetCurrency(*acct, *currency);
   }
   if (const auto name = TextField(line, "name")) acct->Name = *name;
-  acct->HideFlag = false;
   if (!acct->Save()) {
     throw BadLine("the account \"" + acct->Name + "\" refused to be saved (a duplicate name?)");
   }

@@ -19,9 +19,8 @@
 #include "platform/format.h"
 
 namespace quillo {
-namespace {
 
-std::unique_ptr<TStdAcct> NewAccountOfType(int acct_type) {
+std::unique_ptr<TStdAcct> TStdAcct::NewAccount(int acct_type) {
   switch (acct_type) {
     case 1:
       return std::make_unique<TCashAcct>();
@@ -58,8 +57,6 @@ std::unique_ptr<TStdAcct> NewAccountOfType(int acct_type) {
   }
 }
 
-}  // namespace
-
 std::unique_ptr<TStdAcct> TStdAcct::LoadAccount(int id) {
   TLfQuery query;
   if (!query.OpenSQL(Format("select AcctType from TBStdAcct where ID=%d", {id}))) return nullptr;
@@ -67,7 +64,7 @@ std::unique_ptr<TStdAcct> TStdAcct::LoadAccount(int id) {
   const long long acct_type = query.FieldByName("AcctType")->AsInteger();
   query.Close();
   if (acct_type < 1 || acct_type > 15) return nullptr;
-  std::unique_ptr<TStdAcct> account = NewAccountOfType(static_cast<int>(acct_type));
+  std::unique_ptr<TStdAcct> account = NewAccount(static_cast<int>(acct_type));
   account->Load(id);
   return account;
 }

@@ -40,6 +40,9 @@ class TStdAcct : public TBaseObject {
   // The account with key `id` as an object of its type's class, loaded;
   // nothing when the book has no such account or the type is unknown.
   static std::unique_ptr<TStdAcct> LoadAccount(int id);
+  // A new, cleared account of the class of `acct_type`; nothing for a type
+  // outside 1..15.
+  static std::unique_ptr<TStdAcct> NewAccount(int acct_type);
 
   TAcctDetail& Detail() { return *detail_; }
   TAcctState& State() { return *state_; }
