@@ -300,14 +300,14 @@ TEST_P(RunFailureTest, ShowsItsMessageAndLeavesEveryTableAsItWas) {
   PutOnDevice(kPlainLedger);
   host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
   ASSERT_EQ(Run(), 0);
-  const BookTables before = Tables();
-  ASSERT_FALSE(before.at("synacct").empty());
 
   // A later handheld ledger with another stamp: a run that kept anything
   // would change the staging tables, the pairings and the stamp.
   PutOnDevice(kLaterLedger);
   SetCurrentUiHost(&host);
   c.arrange(*this);
+  const BookTables before = Tables();
+  ASSERT_FALSE(before.at("synacct").empty());
   EXPECT_EQ(Run(), -1);
   SetCurrentUiHost(&host_);
 
@@ -315,13 +315,22 @@ TEST_P(RunFailureTest, ShowsItsMessageAndLeavesEveryTableAsItWas) {
   for (const auto& box : host.Boxes()) EXPECT_EQ(box.flags, 48);
   ASSERT_GE(host.StatusTexts().size(), 2u);
   EXPECT_EQ(host.StatusTexts().back(), "同步失败");
-  EXPECT_EQ(host.StatusTexts()[host.StatusTexts().size() - 2], c.status_before_end);
+  std::string status = c.status_before_end;
+  if (status == "打开家庭理财账簿: ") status += install_.default_book;
+  EXPECT_EQ(host.StatusTexts()[host.StatusTexts().size() - 2], status);
   EXPECT_FALSE(host.Busy());
   EXPECT_FALSE(sync_->FConnect->Connected());
   EXPECT_EQ(Tables(), before);
 }
 
 const FailureCase kFailures[] = {
+    {"BookOfANewerVersion",
+     [](RunFailureTest& t) {
+       PlainBookConnection book(t.Dir("install/Data/我的家.lf4"));
+       book.Exec("update TBSystem set SysValue=\"6.0\" where ID=0");
+     },
+     {"同步工具不支持此版本(6)的账簿，请与Quillo技术支持取得联系，以获得进一步的帮助！"},
+     "打开家庭理财账簿: "},
     {"DeviceLibraryMissing",
      [](RunFailureTest& t) { t.Library(t.Dir("libnothing-here.so")); },
      {"同步失败：无法启动同步功能，请确认系统是否安装了ActiveSync！"},
@@ -360,6 +369,17 @@ const FailureCase kFailures[] = {
      [](RunFailureTest& t) { t.host.SetPairingCancel(true); },
      {"数据同步被用户取消！"},
      "开始同步PDA和账簿中的数据"},
+    {"ExportFails",
+     [](RunFailureTest& t) {
+       // The local copy cannot be replaced by the new handheld file.
+       t.OnStatus([&t](const std::string& text) {
+         if (text != "开始同步交易记录") return;
+         std::filesystem::remove(t.Dir("home/SyncData.tmp"));
+         std::filesystem::create_directories(t.Dir("home/SyncData.tmp/in the way"));
+       });
+     },
+     {"同步失败：生成PDA数据文件时出错！"},
+     "开始同步交易记录"},
     {"SendFails",
      [](RunFailureTest& t) {
        t.OnStatus([&t](const std::string& text) {
