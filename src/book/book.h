@@ -76,7 +76,8 @@ class TBook : public TbcObject {
  private:
   void SetBookPath(const std::string& path);
   int TryOpen(const std::string& path);
-  int Recover(const std::string& path);
+  // `cause`: what made the open fail, shown as the detail of a message box.
+  int Recover(const std::string& path, const std::string& cause);
   void RefreshPrices();
   void EnsureDefaultBudget();
   void Disconnect();

@@ -21,7 +21,7 @@ void ScriptedUiHost::QueuePasswordCancel() {
 }
 
 int ScriptedUiHost::MessageBox(const std::string& text, const std::string& caption, int flags) {
-  boxes_.push_back({text, caption, flags});
+  boxes_.push_back({text, caption, flags, ""});
   if ((flags & 0xF) != kMbYesNo) return kIdOk;
   bool yes = default_yes_;
   if (!yes_no_.empty()) {
@@ -29,6 +29,13 @@ int ScriptedUiHost::MessageBox(const std::string& text, const std::string& capti
     yes_no_.pop_front();
   }
   return yes ? kIdYes : kIdNo;
+}
+
+int ScriptedUiHost::MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                                         int flags, const std::string& detail) {
+  const int answer = MessageBox(text, caption, flags);
+  boxes_.back().detail = detail;
+  return answer;
 }
 
 int ScriptedUiHost::AskPassword(std::string& text) {

@@ -22,6 +22,7 @@ class ScriptedUiHost : public UiHost {
     std::string text;
     std::string caption;
     int flags = 0;
+    std::string detail;  // empty when the box had none
   };
 
   // How the account pairing dialog is answered: the ticks it came with, every
@@ -57,6 +58,8 @@ class ScriptedUiHost : public UiHost {
   const std::vector<std::vector<AcctChoice>>& PairingLists() const { return pairing_lists_; }
 
   int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  int MessageBoxWithDetail(const std::string& text, const std::string& caption, int flags,
+                           const std::string& detail) override;
   int AskPassword(std::string& text) override;
   bool AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) override;
   void SetBusyCursor(bool busy) override;

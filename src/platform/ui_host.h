@@ -38,6 +38,14 @@ class UiHost {
 
   // A modal message box; returns kIdOk, kIdYes or kIdNo.
   virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+  // The same box with a detail below its text (the cause of a failure, in the
+  // engine's or the system's words). A host that cannot show one shows the
+  // box alone.
+  virtual int MessageBoxWithDetail(const std::string& text, const std::string& caption, int flags,
+                                   const std::string& detail) {
+    (void)detail;
+    return MessageBox(text, caption, flags);
+  }
 
   // The handheld password prompt: 1 with `text` set when confirmed, 2 (and
   // `text` untouched) when cancelled.

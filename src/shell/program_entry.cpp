@@ -8,10 +8,10 @@
 #include "platform/install_check.h"
 #include "platform/messages.h"
 #include "platform/named_mutex.h"
+#include "shell/desktop_entry.h"
 #include "shell/main_form.h"
-#include "shell/qt_translation.h"
 #include "shell/qt_ui_host.h"
-#include "shell/shell_font.h"
+#include "shell/shell_appearance.h"
 #include "shell/single_instance.h"
 
 namespace quillo {
@@ -24,8 +24,9 @@ int RunShell() {
 
   // The name only: a display name would be appended to every dialog's title.
   QApplication::setApplicationName(title);
-  QApplication::setFont(ShellFont());
-  InstallQtChineseTranslation();
+  // Lets the desktop match the windows to the installed menu entry and icon.
+  QApplication::setDesktopFileName(kDesktopEntryId);
+  ApplyShellAppearance();
 
   QtUiHost host;
   SetCurrentUiHost(&host);

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "tool_help_text.h"
+
 namespace quillo::sync_cli {
 namespace {
 
@@ -108,48 +110,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
 }
 
 const char* HelpText() {
-  return R"(usage: quillo-sync-cli [OPTIONS]
-
-Runs one sync of the desktop book with the handheld ledger on the device,
-without windows: the same run as the sync button of quillo-sync, with the
-dialogs answered from the options below.
-
-Options:
-  --book PATH          Store PATH as the book to sync ("SyncBookName"), as the
-                       book dialog does, then run. Without it the stored book
-                       is used. No book that exists: "指定账簿不存在！", exit 1.
-  --password TEXT      The answer to the next handheld password prompt.
-                       Repeatable, used in order; a prompt with no answer left
-                       is cancelled.
-  --accounts WHICH     The ticks of the account pairing dialog: all (every
-                       line), paired (the lines it ticks by itself; the
-                       default) or none.
-  --account NAME       Tick the line named NAME (exactly) instead. Repeatable.
-                       A name that is no line of the list fails the run,
-                       naming it, and the book is left as it was.
-  --price-file PATH    Tick the dialog's closing-price option and choose PATH
-                       (a .txt or .xml closing-price file).
-  --answer yes|no      The answer to the account questions of the
-                       reconciliation (default no).
-  --cancel             Cancel the account pairing dialog (cannot be combined
-                       with --accounts or --account).
-  -h, --help           Show this text and exit.
-
-Output: every status text and every message box on standard output, one line
-each (a line break inside a text is printed as a space); errors on standard
-error.
-
-Exit status: 0 when the run succeeded, 1 when it failed (or did not start),
-2 for a usage error.
-
-Environment, as for quillo-sync:
-  QUILLO_REGISTRY      folder of the registry hives (the desktop program's
-                       installation and "SyncBookName")
-  QUILLO_HOME          working folder ("SyncData.tmp", "XMLConvert.txt")
-  QUILLO_DEVICE_ROOT   the folder that is the device's storage
-  QUILLO_RAPI_LIBRARY  the device library to load (default libquillo-rapi.so
-                       beside the program)
-)";
+  return kToolHelpText;
 }
 
 }  // namespace quillo::sync_cli

@@ -24,7 +24,8 @@ struct CliOptions {
 // usage error.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 
-// The text --help prints.
+// The text --help prints (help.txt of this folder, which the man page is
+// made from too).
 const char* HelpText();
 
 }  // namespace quillo::sync_cli

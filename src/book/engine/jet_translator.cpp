@@ -1,5 +1,7 @@
 #include "book/engine/jet_translator.h"
 
+#include "book/engine_error.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -1525,6 +1527,10 @@ bool TranslateJet(std::string_view jet_sql, const SchemaLookup& schema, Translat
   } catch (const SyntaxError& e) {
     *error = e.message;
     return false;
+  } catch (const EngineError&) {
+    // The book could not be read (locked, damaged, an I/O error): that is
+    // the cause to report, not the statement's syntax.
+    throw;
   } catch (const std::exception& e) {
     *error = std::string("Syntax error: ") + e.what();
     return false;
