@@ -235,6 +235,31 @@ TEST_F(WholeRunTest, ALedgerThatArrivesAfterTheSendBoundStillCounts) {
 
 class RunFailureTest;
 
+// The send's bound passes while the ledger file is on its way and the copy
+// then fails: the worker is stopped and waited for, nothing arrived, and the
+// run leaves the book as it was.
+TEST_F(WholeRunTest, ASendThatTimesOutWithoutTheLedgerLeavesTheBookAsItWas) {
+  PutOnDevice(kPlainLedger);
+  host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
+  ASSERT_EQ(Run(), 0);
+  PutOnDevice(kLaterLedger);
+  const BookTables before = Tables();
+  sync_->SetTimeBounds({std::chrono::milliseconds(300000), std::chrono::milliseconds(1000),
+                        std::chrono::milliseconds(1)});
+  on_status_ = [this](const std::string& text) {
+    if (text != "已连接，正在发送数据...") return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::remove_all(dir_.File("device/My Documents"));
+  };
+  ScriptedUiHost host;
+  SetCurrentUiHost(&host);
+  EXPECT_EQ(Run(), -1);
+  SetCurrentUiHost(&host_);
+  EXPECT_EQ(BoxTexts(host), Texts{"同步失败：无法同步数据到PDA！"});
+  EXPECT_EQ(host.StatusTexts().back(), "同步失败");
+  EXPECT_EQ(Tables(), before);
+}
+
 // The processor time this process has used, all threads together.
 std::chrono::microseconds ProcessorTime() {
   rusage usage{};
