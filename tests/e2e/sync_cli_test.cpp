@@ -91,9 +91,13 @@ TEST_F(SyncCliTest, ARunPrintsItsStatusLinesAndSendsTheNewFile) {
             HandheldFileToJson(HandheldFileFromJson(kPlainLedger)));
   EXPECT_EQ(ReadBookTables(Book()).at("synacct").size(), 2u);
 
-  // The book is stored: a later run finds it without --book.
+  // The book is stored: a later run finds it without --book. A closing-price
+  // file goes with the ledger.
   PutOnDevice(kPlainLedger);
-  EXPECT_EQ(Sync({}).exit_code, 0);
+  const std::string prices = "date,2026-12-11,0\r\n" + std::string(1500, '7') + "\r\n";
+  WriteFile(dir_.File("prices.txt"), prices);
+  EXPECT_EQ(Sync({"--price-file", dir_.File("prices.txt")}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(dir_.File("device/My Documents/Price.txt")), prices);
 }
 
 // Each of these fails after a good run; the book keeps every table as it

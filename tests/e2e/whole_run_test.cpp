@@ -235,6 +235,31 @@ TEST_F(WholeRunTest, ALedgerThatArrivesAfterTheSendBoundStillCounts) {
 
 class RunFailureTest;
 
+// The send's bound passes while the ledger file is on its way and the copy
+// then fails: the worker is stopped and waited for, nothing arrived, and the
+// run leaves the book as it was.
+TEST_F(WholeRunTest, ASendThatTimesOutWithoutTheLedgerLeavesTheBookAsItWas) {
+  PutOnDevice(kPlainLedger);
+  host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
+  ASSERT_EQ(Run(), 0);
+  PutOnDevice(kLaterLedger);
+  const BookTables before = Tables();
+  sync_->SetTimeBounds({std::chrono::milliseconds(300000), std::chrono::milliseconds(1000),
+                        std::chrono::milliseconds(1)});
+  on_status_ = [this](const std::string& text) {
+    if (text != "已连接，正在发送数据...") return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::remove_all(dir_.File("device/My Documents"));
+  };
+  ScriptedUiHost host;
+  SetCurrentUiHost(&host);
+  EXPECT_EQ(Run(), -1);
+  SetCurrentUiHost(&host_);
+  EXPECT_EQ(BoxTexts(host), Texts{"同步失败：无法同步数据到PDA！"});
+  EXPECT_EQ(host.StatusTexts().back(), "同步失败");
+  EXPECT_EQ(Tables(), before);
+}
+
 // The processor time this process has used, all threads together.
 std::chrono::microseconds ProcessorTime() {
   rusage usage{};
@@ -300,14 +325,14 @@ TEST_P(RunFailureTest, ShowsItsMessageAndLeavesEveryTableAsItWas) {
   PutOnDevice(kPlainLedger);
   host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
   ASSERT_EQ(Run(), 0);
-  const BookTables before = Tables();
-  ASSERT_FALSE(before.at("synacct").empty());
 
   // A later handheld ledger with another stamp: a run that kept anything
   // would change the staging tables, the pairings and the stamp.
   PutOnDevice(kLaterLedger);
   SetCurrentUiHost(&host);
   c.arrange(*this);
+  const BookTables before = Tables();
+  ASSERT_FALSE(before.at("synacct").empty());
   EXPECT_EQ(Run(), -1);
   SetCurrentUiHost(&host_);
 
@@ -315,13 +340,22 @@ TEST_P(RunFailureTest, ShowsItsMessageAndLeavesEveryTableAsItWas) {
   for (const auto& box : host.Boxes()) EXPECT_EQ(box.flags, 48);
   ASSERT_GE(host.StatusTexts().size(), 2u);
   EXPECT_EQ(host.StatusTexts().back(), "同步失败");
-  EXPECT_EQ(host.StatusTexts()[host.StatusTexts().size() - 2], c.status_before_end);
+  std::string status = c.status_before_end;
+  if (status == "打开家庭理财账簿: ") status += install_.default_book;
+  EXPECT_EQ(host.StatusTexts()[host.StatusTexts().size() - 2], status);
   EXPECT_FALSE(host.Busy());
   EXPECT_FALSE(sync_->FConnect->Connected());
   EXPECT_EQ(Tables(), before);
 }
 
 const FailureCase kFailures[] = {
+    {"BookOfANewerVersion",
+     [](RunFailureTest& t) {
+       PlainBookConnection book(t.Dir("install/Data/我的家.lf4"));
+       book.Exec("update TBSystem set SysValue=\"6.0\" where ID=0");
+     },
+     {"同步工具不支持此版本(6)的账簿，请与Quillo技术支持取得联系，以获得进一步的帮助！"},
+     "打开家庭理财账簿: "},
     {"DeviceLibraryMissing",
      [](RunFailureTest& t) { t.Library(t.Dir("libnothing-here.so")); },
      {"同步失败：无法启动同步功能，请确认系统是否安装了ActiveSync！"},
@@ -360,6 +394,17 @@ const FailureCase kFailures[] = {
      [](RunFailureTest& t) { t.host.SetPairingCancel(true); },
      {"数据同步被用户取消！"},
      "开始同步PDA和账簿中的数据"},
+    {"ExportFails",
+     [](RunFailureTest& t) {
+       // The local copy cannot be replaced by the new handheld file.
+       t.OnStatus([&t](const std::string& text) {
+         if (text != "开始同步交易记录") return;
+         std::filesystem::remove(t.Dir("home/SyncData.tmp"));
+         std::filesystem::create_directories(t.Dir("home/SyncData.tmp/in the way"));
+       });
+     },
+     {"同步失败：生成PDA数据文件时出错！"},
+     "开始同步交易记录"},
     {"SendFails",
      [](RunFailureTest& t) {
        t.OnStatus([&t](const std::string& text) {

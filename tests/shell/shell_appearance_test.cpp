@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QTest>
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "platform/format.h"
@@ -116,8 +117,10 @@ class ShellAppearanceTest : public QObject {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
       QSKIP("the de_DE.UTF-8 locale is missing (scripts/install-deps.sh makes it)");
     }
-    // Format never reads the C library's locale: a period under a comma
-    // locale, and still after the interface locale is chosen.
+    // The locale is in force: the C library writes a decimal comma.
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 1.25);
+    QCOMPARE(std::string(text), std::string("1,25"));
     const std::string statement = "update TBStdAcct set Rate=%f where ID=%d";
     QCOMPARE(Format(statement, {1.25, 3}),
              std::string("update TBStdAcct set Rate=1.25 where ID=3"));
