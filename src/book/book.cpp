@@ -217,7 +217,7 @@ int TBook::Recover(const std::string& path, const std::string& cause) {
   SetBookPath(path);
   // A book that failed half-way through its open is not left connected.
   if (IsOpen()) CloseBook();
-  if (!FileExists(temp_path_)) {
+  if (!offer_restore_ || !FileExists(temp_path_)) {
     book_path_.clear();
     ShowMsgWithDetail(kCannotOpen, cause, "", 48);
     return -1;

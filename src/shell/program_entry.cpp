@@ -2,14 +2,16 @@
 
 #include <QApplication>
 
+#include "device/device_link.h"
+#include "ledger/ledger_book_companions.h"
+#include "platform/app_title.h"
+#include "platform/install_check.h"
 #include "platform/messages.h"
 #include "platform/named_mutex.h"
-#include "shell/app_title.h"
-#include "shell/install_check.h"
+#include "shell/desktop_entry.h"
 #include "shell/main_form.h"
-#include "shell/qt_translation.h"
 #include "shell/qt_ui_host.h"
-#include "shell/shell_font.h"
+#include "shell/shell_appearance.h"
 #include "shell/single_instance.h"
 
 namespace quillo {
@@ -22,11 +24,13 @@ int RunShell() {
 
   // The name only: a display name would be appended to every dialog's title.
   QApplication::setApplicationName(title);
-  QApplication::setFont(ShellFont());
-  InstallQtChineseTranslation();
+  // Lets the desktop match the windows to the installed menu entry and icon.
+  QApplication::setDesktopFileName(kDesktopEntryId);
+  ApplyShellAppearance();
 
   QtUiHost host;
   SetCurrentUiHost(&host);
+  InstallLedgerBookCompanions();
   int exit_code = 0;
   if (!DesktopProgramInstalled()) {
     ShowMsg(kNotInstalledMessage, "", kMbIconExclamation);
@@ -50,6 +54,8 @@ int RunProgram(int& argc, char** argv) {
   CreateAppMutex();
   int exit_code = 0;
   {
+    // The device library is released at program end, after every worker.
+    DeviceLinkScope device_link;
     QApplication app(argc, argv);
     exit_code = RunShell();
   }

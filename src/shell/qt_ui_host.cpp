@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -9,6 +11,7 @@
 #include <exception>
 
 #include "shell/pda_password_form.h"
+#include "shell/select_sync_acct_form.h"
 #include "shell/shell_font.h"
 
 namespace quillo {
@@ -16,6 +19,11 @@ namespace {
 
 constexpr int kButtonBits = 0x0F;
 constexpr int kIconBits = 0xF0;
+// Title bars of X11 window managers draw their caption in a bold face of
+// 14 to 16 pixels, after a 16- to 24-pixel icon and before three buttons of
+// up to 28 pixels, with some padding on either side.
+constexpr int kTitleFontPixels = 16;
+constexpr int kTitleBarFurniture = 24 + 3 * 28 + 2 * 16;
 
 QString BoxText(const std::string& text) {
   QString result = QString::fromStdString(text);
@@ -40,6 +48,13 @@ QMessageBox::Icon BoxIcon(int flags) {
 }
 
 }  // namespace
+
+int MessageBoxWidthForCaption(const QString& caption) {
+  QFont title = ShellFont();
+  title.setPixelSize(kTitleFontPixels);
+  title.setBold(true);
+  return QFontMetrics(title).horizontalAdvance(caption) + kTitleBarFurniture;
+}
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption,
                                              int flags, QWidget* parent) {
@@ -80,6 +95,14 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std:
       box->setEscapeButton(QMessageBox::Ok);
       break;
   }
+  // The box sizes itself to its text, which may be much shorter than the
+  // caption; an empty item across its layout keeps it wide enough for the
+  // caption. (The layout is final here: setting the icon would rebuild it.)
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(MessageBoxWidthForCaption(box->windowTitle()), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   return box;
 }
 
@@ -110,6 +133,10 @@ int QtUiHost::MessageBox(const std::string& text, const std::string& caption, in
 
 int QtUiHost::AskPassword(std::string& text) {
   return AskPDAPassword(text);
+}
+
+bool QtUiHost::AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) {
+  return ShowSelectSyncAcct(accounts, price_file);
 }
 
 void QtUiHost::SetBusyCursor(bool busy) {

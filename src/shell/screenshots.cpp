@@ -1,11 +1,13 @@
 #include "shell/screenshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,14 +15,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "platform/app_title.h"
+#include "platform/install_check.h"
 #include "platform/messages.h"
 #include "shell/about_form.h"
-#include "shell/app_title.h"
 #include "shell/file_copy_animation.h"
-#include "shell/install_check.h"
 #include "shell/main_form.h"
 #include "shell/pda_password_form.h"
 #include "shell/qt_ui_host.h"
+#include "shell/select_sync_acct_form.h"
 #include "shell/shell_font.h"
 #include "shell/shell_pictures.h"
 #include "shell/sync_option_form.h"
@@ -145,6 +148,21 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
     form.edPwd->setText("abc123");
     out.SaveWindow("pda_password", &form);
   }
+  {
+    // Accounts of both sides as a second run would list them: the paired
+    // ones ticked, a handheld-only account last.
+    const std::vector<AcctChoice> accounts = {{"我的现金", true},
+                                              {"工资卡", true},
+                                              {"信用卡", false},
+                                              {"我的股票", true},
+                                              {"饭卡", false}};
+    std::string price_file;
+    TSelectSyncAcctFm form(accounts, price_file);
+    form.clSyncAcct->setCurrentRow(2);
+    out.SaveWindow("select_sync_acct", &form);
+    form.cbCopyPrice->setChecked(true);
+    out.SaveWindow("select_sync_acct_price", &form);
+  }
   struct Box {
     const char* name;
     std::string text;
@@ -157,6 +175,8 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
       {"message_box_16_error", ErrorMessageText("连接公共数据库失败！", "E_01303"), kAppTitle, 16},
       {"message_box_36_question", "PDA上的账户[现金]已被删除，是否恢复此账户？", kDefaultCaption,
        36},
+      {"message_box_48_sync_done", "数据同步完成！", kDefaultCaption, 48},
+      {"message_box_48_password", "同步失败：用户没有访问PDA数据的权限！", kDefaultCaption, 48},
   };
   for (const Box& box : boxes) {
     auto widget = BuildMessageBox(box.text, box.caption, box.flags);

@@ -5,10 +5,13 @@
 
 namespace quillo {
 
-// The windows' font: SimSun with a 12-pixel character height, falling back to
-// the CJK fonts a Linux desktop has, so that Chinese text never shows as empty
-// boxes where SimSun is missing.
+// The windows' font: SimSun with a 12-pixel character height. Where SimSun is
+// missing, as on a Linux desktop, a Song (Ming) face takes its place, so the
+// windows keep the serif look they were laid out for; without one, the CJK
+// face the system has, so that Chinese text never shows as empty boxes.
 QStringList ShellFontFamilies();
+// The same choice among the `installed` families (matched ignoring case).
+QStringList ShellFontFamilies(const QStringList& installed);
 QFont ShellFont();
 
 }  // namespace quillo

@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "shell/book_file_model.h"
 #include "shell/shell_font.h"
 #include "sync/synchronize.h"
 
@@ -37,6 +38,7 @@ TSyncOptionFm::TSyncOptionFm(QWidget* parent) : QDialog(parent) {
   dlgOpen->setFileMode(QFileDialog::ExistingFile);
   dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
   dlgOpen->setSizeGripEnabled(true);
+  UseBookFileModel(dlgOpen);
 
   connect(btnBrowseFile, &QPushButton::clicked, this, &TSyncOptionFm::BrowseFile);
   connect(btnOk, &QPushButton::clicked, this, &TSyncOptionFm::Confirm);

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "shell/shell_font.h"
+#include "shell/shell_appearance.h"
 #include "shell_tests.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setFont(quillo::ShellFont());
+  quillo::ApplyShellAppearance();
   int failures = 0;
   for (const auto& make : quillo::test::ShellTestClasses()) {
     std::unique_ptr<QObject> tests = make();

@@ -1,6 +1,7 @@
 // The Qt UI host: message boxes for the flag values the program uses, the
 // busy cursor, status texts, waiting without spinning and the synchronous
 // hand-over from worker threads.
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "shell/pda_password_form.h"
 #include "shell/qt_ui_host.h"
+#include "shell/shell_font.h"
 #include "shell_test_support.h"
 #include "shell_tests.h"
 
@@ -42,6 +44,37 @@ class QtUiHostTest : public QObject {
     texts.sort();
     buttons.sort();
     QCOMPARE(texts, buttons);
+  }
+
+  // A desktop's title bar shows the whole caption: the box is at least as
+  // wide as the caption in a bold 16-pixel face beside an icon and three
+  // title-bar buttons, however short its text.
+  void BoxIsWideEnoughForItsCaption_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("short text, default caption")
+        << QString::fromUtf8("指定账簿不存在！") << QString::fromUtf8("Quillo家庭理财 Arden版");
+    QTest::newRow("short text, long caption")
+        << QString::fromUtf8("好")
+        << QString::fromUtf8("Quillo数据双向同步工具 Quillo数据双向同步工具");
+    QTest::newRow("long text") << QString::fromUtf8("您没有安装Quillo家庭理财5，程序无法运行！")
+                               << QString::fromUtf8("Quillo家庭理财 Arden版");
+  }
+  void BoxIsWideEnoughForItsCaption() {
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    auto box = BuildMessageBox(text.toStdString(), caption.toStdString(), 48);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QFont title = ShellFont();
+    title.setPixelSize(16);
+    title.setBold(true);
+    const int needed = QFontMetrics(title).horizontalAdvance(caption) + 24 + 3 * 28;
+    QVERIFY2(box->width() >= needed, qPrintable(QString("%1 < %2").arg(box->width()).arg(needed)));
+    QVERIFY(box->width() >= MessageBoxWidthForCaption(caption));
+    // The text still has room of its own beside the icon.
+    QVERIFY(box->width() >= QFontMetrics(box->font()).horizontalAdvance(text));
+    box->hide();
   }
 
   void AnswersOfTheBox_data() {

@@ -17,6 +17,7 @@
 #include "handheld/pda_data_file.h"
 #include "platform/file_io.h"
 #include "sync/staging_tables.h"
+#include "tool_help_text.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int Usage() {
                "usage: quillo-handheld dump FILE\n"
                "       quillo-handheld build JSON FILE\n"
                "       quillo-handheld stage [--workgroup FILE] BOOK FILE\n"
-               "       quillo-handheld restage [--workgroup FILE] BOOK IN OUT\n");
+               "       quillo-handheld restage [--workgroup FILE] BOOK IN OUT\n"
+               "Try 'quillo-handheld --help' for more information.\n");
   return 2;
 }
 
@@ -166,6 +168,10 @@ int Restage(const std::string& workgroup, const std::string& book, const std::st
 }
 
 int Run(const std::vector<std::string>& all) {
+  if (all.size() == 1 && all[0] == "--help") {
+    std::fputs(kToolHelpText, stdout);
+    return 0;
+  }
   std::string workgroup;
   std::vector<std::string> args;
   for (std::size_t i = 0; i < all.size(); ++i) {

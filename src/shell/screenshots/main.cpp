@@ -9,8 +9,8 @@
 
 #include "platform/lf_registry.h"
 #include "platform/registry_store.h"
-#include "shell/qt_translation.h"
 #include "shell/screenshots.h"
+#include "shell/shell_appearance.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir scratch;
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
                             scratch.path().toStdString());
 
   QApplication app(argc, argv);
-  quillo::InstallQtChineseTranslation();
+  quillo::ApplyShellAppearance();
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("docs/screenshots");
   const QStringList written = quillo::RenderScreenshots(folder);
   for (const QString& path : written) std::printf("%s\n", path.toLocal8Bit().constData());

@@ -1,0 +1,9 @@
+#include "sync/synchronize.h"
+
+namespace quillo {
+
+void TSynchronize::SyncCategories() {
+  // The category reconciliation fills this.
+}
+
+}  // namespace quillo
