@@ -36,6 +36,9 @@ inline constexpr RapiDword kRapiCreateNew = 1;
 inline constexpr RapiDword kRapiCreateAlways = 2;
 inline constexpr RapiDword kRapiOpenExisting = 3;
 inline constexpr RapiDword kRapiOpenAlways = 4;
+
+// CeGetFileSize's answer, in both words, when it cannot tell the size.
+inline constexpr RapiDword kRapiUnknownSize = 0xFFFFFFFFu;
 inline constexpr RapiDword kRapiTruncateExisting = 5;
 
 // File attributes.

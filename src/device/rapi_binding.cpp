@@ -108,7 +108,9 @@ RapiBool CeCloseHandle(RapiHandle file) {
 
 RapiDword CeGetFileSize(RapiHandle file, RapiDword* size_high) {
   auto* entry = EntryPoint(&Binding::get_file_size);
-  return entry != nullptr ? entry(file, size_high) : 0xFFFFFFFFu;
+  if (entry != nullptr) return entry(file, size_high);
+  if (size_high != nullptr) *size_high = kRapiUnknownSize;
+  return kRapiUnknownSize;
 }
 
 bool RapiConnected() {

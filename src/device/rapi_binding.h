@@ -28,7 +28,8 @@ bool RapiLoaded();
 
 // The seven wrappers, named as the entry points. Unavailable answers:
 // CeRapiInit and CeRapiUninit -1, CeCreateFile the invalid handle,
-// CeReadFile/CeWriteFile/CeCloseHandle false, CeGetFileSize all bits set.
+// CeReadFile/CeWriteFile/CeCloseHandle false, CeGetFileSize all bits set in
+// both words (kRapiUnknownSize: the size is unknown).
 RapiResult CeRapiInit();
 RapiResult CeRapiUninit();
 RapiHandle CeCreateFile(const char16_t* path, RapiDword access, RapiDword share_mode,

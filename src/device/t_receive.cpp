@@ -77,21 +77,33 @@ bool TReceive::CopyFile() {
   ReportStatus(kReceiving);
   RapiDword high = 0;
   const RapiDword low = CeGetFileSize(device.Handle(), &high);
+  // Both words all set: the size is unknown (a library without
+  // CeGetFileSize, or one that cannot tell).
+  const bool size_known = !(low == kRapiUnknownSize && high == kRapiUnknownSize);
   const std::uint64_t size = (static_cast<std::uint64_t>(high) << 32) | low;
   std::uint64_t total = 0;
+  bool clean_end = false;  // the last read succeeded and the file ended there
   std::array<char, kBlockSize> buffer;
   for (;;) {
     RapiDword read = 0;
     // A read error ends the copy like a short read.
-    if (!CeReadFile(device.Handle(), buffer.data(), kBlockSize, &read, nullptr)) read = 0;
-    if (read > kBlockSize) read = 0;
+    const bool read_ok =
+        CeReadFile(device.Handle(), buffer.data(), kBlockSize, &read, nullptr) != 0 &&
+        read <= kBlockSize;
+    if (!read_ok) read = 0;
     const std::size_t written = desktop.Write(buffer.data(), read);
     total += written;
-    if (written < kBlockSize || total >= size) break;
+    if (written < kBlockSize || (size_known && total >= size)) {
+      clean_end = read_ok && written == read;
+      break;
+    }
   }
   const bool closed = desktop.Close();
-  // Counted as done only when every byte of the device file arrived.
-  if (total != size || !closed) {
+  // Counted as done only when every byte of the device file arrived: as many
+  // as its size says, or, when the size is unknown, up to a read that ended
+  // cleanly at the end of the file.
+  const bool complete = size_known ? total == size : clean_end;
+  if (!complete || !closed) {
     ReportStatus(kIncomplete);
     return false;
   }

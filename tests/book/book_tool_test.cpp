@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "platform/lf_registry.h"
 #include "platform/registry_store.h"
+#include "support/scratch_mount.h"
 #include "support/temp_dir.h"
 
 namespace quillo {
@@ -88,6 +90,65 @@ TEST(BookTool, AnOldBookOpensAsACurrentOne) {
   ASSERT_EQ(sql.status, 0) << sql.out;
   EXPECT_EQ(sql.out, "[{\"SysValue\":\"5.0\"}]\n[{\"Name\":\"家居物品\"}]\n[{\"n\":4}]\n");
 }
+
+// quillo-book open names the cause of a failure: the same "cannot open" box
+// for a full disk and a missing installation, told apart by its detail, and a
+// book that cannot be written by a message of its own.
+struct OpenFailure {
+  const char* name;
+  // Prepares the failure for the installed book at `book`; returns the book
+  // to open ("" to skip, with `why` set).
+  std::string (*make)(const std::string& book, test::ScratchMount& mount, std::string& why);
+  const char* says;
+};
+
+const OpenFailure kOpenFailures[] = {
+    {"ReadOnlyBook",
+     [](const std::string& book, test::ScratchMount&, std::string&) {
+       ::chmod(book.c_str(), 0444);
+       return book;
+     },
+     "账簿文件是只读的"},
+    {"MissingInstallation",
+     [](const std::string& book, test::ScratchMount&, std::string&) {
+       ::setenv("QUILLO_REGISTRY", "/nonexistent/quillo-registry", 1);
+       return book;
+     },
+     "[detail] 请重新安装软件！"},
+    {"FullDisk",
+     [](const std::string& book, test::ScratchMount& mount, std::string& why) {
+       if (!mount.Mounted()) {
+         why = "cannot mount a file system: " + mount.Why();
+         return std::string();
+       }
+       const std::string full = mount.File("满.lf4");
+       std::filesystem::copy_file(book, full);
+       mount.FillUpTo(0);
+       return full;
+     },
+     "[detail] database or disk is full"},
+};
+
+class BookToolOpenFailure : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(BookToolOpenFailure, NamesTheCause) {
+  TempDir dir;
+  ScopedEnv registry("QUILLO_REGISTRY", dir.File("registry").c_str());
+  std::filesystem::create_directory(dir.File("tmp"));
+  ScopedEnv temp("TMPDIR", dir.File("tmp").c_str());
+  const std::string install = dir.File("Larkfield");
+  ASSERT_EQ(RunTool("install " + Quote(install)).status, 0);
+  test::ScratchMount mount(1 << 20);
+  std::string why;
+  const std::string book = GetParam().make(install + "/Data/我的家.lf4", mount, why);
+  if (book.empty()) GTEST_SKIP() << why;
+  const ToolRun run = RunTool("open " + Quote(book));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(GetParam().says), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, BookToolOpenFailure, ::testing::ValuesIn(kOpenFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillo

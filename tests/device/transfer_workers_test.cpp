@@ -39,6 +39,45 @@ TEST_P(CopySizeTest, AFileGoesFromTheDeviceAndBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CopySizeTest, ::testing::Values(0u, 4095u, 4096u, 4097u, 100000u));
 
+// A device library without CeGetFileSize: the copy is complete when a read
+// reaches the end of the file cleanly, and a read that fails is still a
+// failure.
+struct UnknownSizeCase {
+  const char* name;
+  std::size_t size;
+  bool pulled;  // the device goes away once the copy has begun
+};
+
+class UnknownSizeTest : public DeviceTest, public ::testing::WithParamInterface<UnknownSizeCase> {};
+
+TEST_P(UnknownSizeTest, TheCopyIsCompleteAtACleanEndOfFile) {
+  const UnknownSizeCase& c = GetParam();
+  UseLibrary(QUILLO_RAPI_NO_SIZE_LIBRARY);
+  ConnectDevice();
+  WriteFile(DeviceFile("LARKF.DAT"), Pattern(c.size));
+  if (c.pulled) {
+    on_text_ = [this](const std::string& text) {
+      if (text == kReceiving) DisconnectDevice();
+    };
+  }
+  const Outcome outcome = Receive(dir_.File("SyncData.tmp"));
+  if (c.pulled) {
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(outcome.texts, (Texts{kReceiving, "接收移动设备文件不完整！同步终止。"}));
+  } else {
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(outcome.texts, Texts{kReceiving});
+    EXPECT_EQ(ReadFile(dir_.File("SyncData.tmp")), Pattern(c.size));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnknownSizeTest,
+                         ::testing::Values(UnknownSizeCase{"Empty", 0, false},
+                                           UnknownSizeCase{"OneBlock", 4096, false},
+                                           UnknownSizeCase{"ManyBlocks", 100000, false},
+                                           UnknownSizeCase{"DevicePulled", 100000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A handheld file fetched from the device, changed on the desktop and sent
 // back with a price file: every status text reaches the UI thread, in order.
 TEST_F(TransferWorkersTest, ARunCopiesTheLedgerInAndOutWithItsTextsInOrder) {

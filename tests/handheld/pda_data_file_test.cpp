@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
+#include "book/engine/database.h"
 #include "handheld/handheld_error.h"
+#include "handheld/handheld_file.h"
 #include "handheld/handheld_json.h"
 #include "handheld/last_ids.h"
 #include "handheld/little_endian.h"
 #include "handheld/staging_book.h"
 #include "platform/file_io.h"
 #include "support/handheld_fixture.h"
+#include "support/scratch_mount.h"
 
 namespace quillo {
 namespace {
@@ -331,6 +337,81 @@ TEST(PDADataFileExport, UnwritableTargetGivesMinusOneAndKeepsTheHeader) {
   EXPECT_EQ(file.SaveToFile(book.File("no-such-folder/out.dat")), -1);
   EXPECT_EQ(file.Header(), before);
 }
+
+// An import that the book refuses names the engine's reason (a full disk,
+// a lock), never a later error of the clean-up or a syntax error, and leaves
+// the staging tables as they were.
+struct ImportFailure {
+  const char* name;
+  bool on_small_disk;
+  // Brings the failure about once the book is ready; `holder` may keep
+  // another connection alive.
+  void (*make)(StagingBook& book, test::ScratchMount& mount,
+               std::unique_ptr<engine::Database>& holder);
+  const char* says;
+};
+
+const ImportFailure kImportFailures[] = {
+    {"FullDisk", true,
+     [](StagingBook&, test::ScratchMount& mount, std::unique_ptr<engine::Database>&) {
+       mount.FillUpTo(0);
+     },
+     "database or disk is full"},
+    {"BookLockedByAnotherProgram", false,
+     [](StagingBook& book, test::ScratchMount&, std::unique_ptr<engine::Database>& holder) {
+       book.Exec("create table Scratch(ID LONG)");  // the schema is read again next
+       holder = engine::Database::Open(book.Connect().DatabaseName());
+       holder->ExecNative("BEGIN EXCLUSIVE");
+     },
+     "database is locked"},
+};
+
+class FailingImport : public ::testing::TestWithParam<ImportFailure> {};
+
+TEST_P(FailingImport, NamesTheEnginesReason) {
+  const ImportFailure& c = GetParam();
+  test::ScratchMount mount(1 << 20);
+  if (c.on_small_disk && !mount.Mounted()) GTEST_SKIP() << "cannot mount: " << mount.Why();
+  StagingBook book(true, c.on_small_disk ? mount.Path() : "");
+  FillStaging(book);
+
+  // Enough transactions to need far more room than a full disk has left.
+  HandheldRecords records;
+  for (int i = 1; i <= 3000; ++i) {
+    TransactionRecord t;
+    t.id = i;
+    t.tDate = 38000;
+    t.updateTime = 38000;
+    t.description = std::string(40, 'x');
+    records.transactions.push_back(t);
+  }
+  HeaderImage header;
+  header.SetVersion(0x12345679);
+  header.SetSyncStamp(*DateTimeToSystemTime(38000));
+  std::string bytes, error;
+  ASSERT_TRUE(WriteHandheldBytes(header, records, FileLayout{}, bytes, error)) << error;
+  const test::TempDir input;
+  WriteFile(input.File("in.dat"), bytes);
+
+  std::unique_ptr<engine::Database> holder;
+  c.make(book, mount, holder);
+  TPDADataFile file;
+  std::string message;
+  try {
+    file.LoadFromFile(input.File("in.dat"), 2);
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  EXPECT_EQ(message.find("no such savepoint"), std::string::npos) << message;
+  EXPECT_EQ(message.find("Syntax error"), std::string::npos) << message;
+  holder.reset();
+  std::filesystem::remove(mount.File("filler"));
+  ExpectStagingUntouched(book);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailingImport, ::testing::ValuesIn(kImportFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillo

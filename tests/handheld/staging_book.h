@@ -9,15 +9,16 @@
 
 namespace quillo::test {
 
-// A blank book in a temporary folder, open on the current connection, with
-// the sync's tables created (unless asked not to).
+// A blank book in a temporary folder (or in `folder`), open on the current
+// connection, with the sync's tables created (unless asked not to).
 class StagingBook {
  public:
-  explicit StagingBook(bool create_tables = true) {
+  explicit StagingBook(bool create_tables = true, const std::string& folder = "") {
+    const std::string book = (folder.empty() ? dir_.Path() : folder) + "/book.lf4";
     CreateEmptyDatabase(dir_.File("lf.mdw"));
-    CreateEmptyDatabase(dir_.File("book.lf4"));
+    CreateEmptyDatabase(book);
     connect_.SetWorkgroupFile(dir_.File("lf.mdw"));
-    connect_.SetDatabase(dir_.File("book.lf4"));
+    connect_.SetDatabase(book);
     connect_.Open();
     saved_ = CurrentConnection();
     current_ = &connect_;

@@ -114,12 +114,14 @@ QUILLO_RAPI_EXPORT RapiBool CeCloseHandle(RapiHandle file) {
 // The low 32 bits of the size; the high ones go to `size_high` when given.
 // All bits set (and a high part of all bits set) for an unknown handle or a
 // device that went away.
+#ifndef QUILLO_RAPI_WITHOUT_FILE_SIZE
 QUILLO_RAPI_EXPORT RapiDword CeGetFileSize(RapiHandle file, RapiDword* size_high) {
   std::uint64_t size = 0;
   if (!DeviceFiles::Size(HandleNumber(file), &size)) {
-    if (size_high != nullptr) *size_high = 0xFFFFFFFFu;
-    return 0xFFFFFFFFu;
+    if (size_high != nullptr) *size_high = quillo::kRapiUnknownSize;
+    return quillo::kRapiUnknownSize;
   }
   if (size_high != nullptr) *size_high = static_cast<RapiDword>(size >> 32);
   return static_cast<RapiDword>(size & 0xFFFFFFFFu);
 }
+#endif

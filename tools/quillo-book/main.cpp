@@ -1,6 +1,7 @@
 // quillo-book: work with desktop books from the command line. Each command
 // lives in a file of its own; this table lists them.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,7 +40,14 @@ int main(int argc, char** argv) {
   }
   for (const Command& c : kCommands) {
     if (std::strcmp(argv[1], c.name) == 0) {
-      return c.run(std::vector<std::string>(argv + 2, argv + argc));
+      const int status = c.run(std::vector<std::string>(argv + 2, argv + argc));
+      // Output that did not reach its file (a full disk, a closed pipe) is a
+      // failure too.
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quillo-book: cannot write the output: %s\n", std::strerror(errno));
+        return status == 0 ? 1 : status;
+      }
+      return status;
     }
   }
   std::fprintf(stderr, "quillo-book: unknown command '%s'\n", argv[1]);

@@ -1,8 +1,9 @@
 // quillo-book open: opens a book the way the sync opens it (links the public
 // tables, compacts and upgrades older books, refreshes prices, keeps the
 // temporary copy) with the installation the registry store records, then
-// closes it. Message boxes go to stderr; the restore question is answered
-// with --restore (yes) or left at no.
+// closes it. Message boxes go to stderr, each with its detail (the cause of a
+// failure) on a line of its own; the restore question is answered with
+// --restore (yes) or left at no.
 
 #include <cstdio>
 #include <exception>
@@ -57,6 +58,7 @@ int RunOpenCommand(const std::vector<std::string>& args) {
   SetCurrentUiHost(nullptr);
   for (const ScriptedUiHost::Box& box : ui.Boxes()) {
     std::fprintf(stderr, "[box %d] %s\n", box.flags, box.text.c_str());
+    if (!box.detail.empty()) std::fprintf(stderr, "[detail] %s\n", box.detail.c_str());
   }
   if (result != 0) return 1;
   std::printf("%s\n", version.c_str());
