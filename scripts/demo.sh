@@ -44,6 +44,14 @@ cmp "$device_file" "$QUILLO_HOME/LARKF.out" && echo "identical: every byte survi
   "select SysValue as StructureVersion from TBSystem where ID=0"
 
 echo
+echo "== One sync run from the command line, every account taking part"
+"$bin/quillo-handheld" build demo-data/handheld.json "$device_file"
+"$bin/quillo-sync-cli" --book "$book" --accounts all
+"$bin/quillo-book" sql "$book" \
+  "select PDAID, DesktopID, AcctType from SynAcct" \
+  "select Content as SyncStamp from SynSettings where ID=1"
+
+echo
 echo "== An old book (structure 4.0) opened the way a run opens it: upgraded to 5.0"
 old="$install/Data/旧账簿.lf4"
 rm -f "$old" "$install/Data/~\$旧账簿"

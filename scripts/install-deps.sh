@@ -13,6 +13,7 @@ packages=(
   xvfb xauth locales
   clang libclang-rt-14-dev
   nlohmann-json3-dev
+  locales
 )
 
 missing=()

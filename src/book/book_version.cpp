@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/number_text.h"
+
 namespace quillo {
 
 int BookVersionNumber(const std::string& version) {
@@ -30,9 +32,8 @@ int BookVersionNumber(const std::string& version) {
     }
   }
   if (!digits) throw std::invalid_argument("'" + version + "' is not a valid floating point value");
-  errno = 0;
-  const double value = std::strtod(text.c_str(), nullptr) * 10000.0;
-  if (errno == ERANGE || !std::isfinite(value) || std::fabs(value) > 2.0e9) {
+  const double value = TextToNumber(text) * 10000.0;
+  if (!std::isfinite(value) || std::fabs(value) > 2.0e9) {
     throw std::invalid_argument("'" + version + "' is not a valid floating point value");
   }
   // nearbyint rounds ties to even under the default rounding mode.

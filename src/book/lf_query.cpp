@@ -578,9 +578,11 @@ void TBaseQuery::SetConnection(TDBConnect* connect) {
 }
 
 bool TBaseQuery::ExecSQL(const std::string& sql) {
+  last_error_.clear();
   try {
     data_set_->Execute(sql);
   } catch (const EngineError& e) {
+    last_error_ = e.what();
     TErrProcess::ReportDbError(e, sql);
     return false;
   }
@@ -588,9 +590,11 @@ bool TBaseQuery::ExecSQL(const std::string& sql) {
 }
 
 bool TBaseQuery::OpenSQL(const std::string& sql) {
+  last_error_.clear();
   try {
     data_set_->Open(sql);
   } catch (const EngineError& e) {
+    last_error_ = e.what();
     TErrProcess::ReportDbError(e, sql);
     return false;
   }

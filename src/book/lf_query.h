@@ -158,6 +158,10 @@ class TBaseQuery : public TbcObject {
   bool Active() const;
   // The statement text last given to ExecSQL/OpenSQL.
   const std::string& SQL() const;
+  // Why the last ExecSQL or OpenSQL failed, in the engine's words (a full
+  // disk, a read-only or locked book, a statement it does not accept); empty
+  // after one that ran.
+  const std::string& LastError() const { return last_error_; }
 
   // The field of the current row; nullptr when the row set is closed. A name
   // the open set lacks raises EngineError. The first column of that name
@@ -209,6 +213,7 @@ class TBaseQuery : public TbcObject {
   bool owns_data_set_ = true;
   TDBConnect* connect_ = nullptr;
   TRowSet* data_set_ = nullptr;
+  std::string last_error_;
 };
 
 // The query the ledger uses: bound to the current connection when created.

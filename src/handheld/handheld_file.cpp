@@ -97,11 +97,11 @@ FileReadResult ReadHandheldRecords(std::string_view file, const HeaderImage& hea
     if (!DecodeSchedule(At(file, sched_start + i * sched.recordSize), out.schedules[i], notes[i])) {
       return BadDate(Section::kSchedules, i);
     }
-    const std::uint64_t units = std::min<std::uint64_t>(notes[i].length, kMaxNoteUnits + 1);
-    if (units > 0 &&
-        !Inside(note_area + 2 * std::uint64_t{notes[i].offset}, 2 * units, file.size())) {
+    // NoteLength is not needed to read a note (writers count it in
+    // different units); only where the note starts must lie in the file.
+    if (note_area + 2 * std::uint64_t{notes[i].offset} > file.size()) {
       return NotValid("the note of schedule record " + std::to_string(i + 1) +
-                      " ends past the file's end");
+                      " starts past the file's end");
     }
   }
 
@@ -116,12 +116,14 @@ FileReadResult ReadHandheldRecords(std::string_view file, const HeaderImage& hea
     return BadDate(Section::kTransactions, bad);
   }
 
+  // A note runs to its terminator: at most the handheld program's buffer of
+  // 1025 units, and never past the file's end.
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    const std::size_t units = std::min<std::size_t>(notes[i].length, kMaxNoteUnits + 1);
-    if (units == 0) continue;
-    const std::u16string text =
-        ReadUtf16Units(At(file, note_area + 2 * std::uint64_t{notes[i].offset}), units);
-    out.schedules[i].note = Utf16ToUtf8(CutToUtf16Units(text, kMaxNoteUnits));
+    const std::uint64_t start = note_area + 2 * std::uint64_t{notes[i].offset};
+    const std::uint64_t units =
+        std::min<std::uint64_t>(kNoteBufferUnits, (file.size() - start) / 2);
+    const std::u16string text = ReadUtf16Units(At(file, start), static_cast<std::size_t>(units));
+    out.schedules[i].note = Utf16ToUtf8(text);
   }
   return {};
 }

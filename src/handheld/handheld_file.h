@@ -38,9 +38,10 @@ struct FileReadResult {
 
 // Decodes every record of `file` as `header` (its first 208 bytes) describes
 // it. Before anything is decoded it checks that the record sizes are right and
-// that every section and every note lies inside the file, computed without
-// overflow; nothing is ever read past the end. The version word is not
-// looked at.
+// that every section and the start of every note lie inside the file,
+// computed without overflow; nothing is ever read past the end. A note is read
+// up to its terminator, at most 1025 units and at most to the file's end;
+// its NoteLength is not used. The version word is not looked at.
 FileReadResult ReadHandheldRecords(std::string_view file, const HeaderImage& header,
                                    HandheldRecords& out);
 

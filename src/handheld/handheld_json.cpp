@@ -1,5 +1,6 @@
 #include "handheld/handheld_json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -104,6 +105,36 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The deepest nesting a handheld ledger's JSON form has is 3 (the top
+// object, a section's array, a record); far deeper text is refused before
+// it is parsed, so that no input can exhaust the stack.
+constexpr int kMaxJsonDepth = 64;
+
+// The depth of the deepest array or object in `text` (strings skipped).
+int NestingDepth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > kMaxJsonDepth) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 bool HandheldToJson(const HeaderImage& header, const HandheldRecords& records, std::string& out,
@@ -195,6 +226,10 @@ bool HandheldToJson(const HeaderImage& header, const HandheldRecords& records, s
 
 bool HandheldFromJson(std::string_view text, HeaderImage& header, HandheldRecords& records,
                       FileLayout& layout, std::string& error) {
+  if (NestingDepth(text) > kMaxJsonDepth) {
+    error = "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   try {
     const json root = json::parse(text);
     if (!root.is_object()) throw JsonFieldError("the top level must be an object");

@@ -21,8 +21,8 @@ bool HandheldToJson(const HeaderImage& header, const HandheldRecords& records, s
 
 // Reads the JSON form. A missing field is 0 or empty; dataStart and
 // noteAreaOffset go to `layout` (when given), everything else of the header
-// to `header`. False with `error` set on malformed JSON or a field of the
-// wrong kind.
+// to `header`. False with `error` set on malformed JSON (text nested more
+// than 64 levels deep included) or a field of the wrong kind.
 bool HandheldFromJson(std::string_view text, HeaderImage& header, HandheldRecords& records,
                       FileLayout& layout, std::string& error);
 

@@ -58,5 +58,14 @@ constexpr std::size_t DescriptorPos(Section s) {
 // A note is at most this many UTF-16 units; with its terminator it fills the
 // handheld program's note buffer of 1025 units.
 inline constexpr std::size_t kMaxNoteUnits = 1024;
+// What a reader takes of a note that has no terminator in time.
+inline constexpr std::size_t kNoteBufferUnits = kMaxNoteUnits + 1;
+
+// The largest handheld file there can be: the furthest data start, 65535
+// records in every section and 65535 notes that fill the note buffer (about
+// 184 MB). A larger file is no handheld file and is refused before it is
+// read.
+inline constexpr std::uint64_t kMaxHandheldFileSize =
+    0xFFFFull + 0xFFFFull * (64 + 68 + 48 + 88 + 208 + 208 + 68) + 0xFFFFull * 2 * kNoteBufferUnits;
 
 }  // namespace quillo

@@ -1,10 +1,13 @@
 #include "handheld/pda_data_file.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
 #include "book/db_connect.h"
+#include "book/engine_error.h"
 #include "book/lf_query.h"
 #include "handheld/handheld_error.h"
 #include "handheld/handheld_file.h"
@@ -133,12 +136,31 @@ TDateTime WithoutMilliseconds(TDateTime value) {
   return EncodeDateTime(*c).value_or(value);
 }
 
+// The statement and, after it, the engine's reason (a full disk, a locked or
+// read-only book, ...).
+[[noreturn]] void StatementFailed(const TLfQuery& q, const std::string& sql) {
+  throw EHandheldFileError("不能执行语句：" + sql + "：" + q.LastError());
+}
+
 void Exec(TLfQuery& q, const std::string& sql) {
-  if (!q.ExecSQL(sql)) throw EHandheldFileError("不能执行语句：" + sql);
+  if (!q.ExecSQL(sql)) StatementFailed(q, sql);
 }
 
 void Open(TLfQuery& q, const std::string& sql) {
-  if (!q.OpenSQL(sql)) throw EHandheldFileError("不能执行语句：" + sql);
+  if (!q.OpenSQL(sql)) StatementFailed(q, sql);
+}
+
+// Undoes the import after a failure. A full disk or an I/O error may have
+// ended the whole transaction already, and the savepoint with it: then there
+// is nothing left to undo, and the failure that got here is the one to report.
+void UndoImport(TDBConnect& connect) {
+  if (!connect.InTransaction()) return;
+  try {
+    connect.RollbackToSavepoint(kImportSavepoint);
+    connect.ReleaseSavepoint(kImportSavepoint);
+  } catch (const EngineError&) {
+    if (connect.InTransaction()) connect.RollbackTrans();
+  }
 }
 
 // Empties the section's table and appends one row per record, in file order.
@@ -217,21 +239,38 @@ std::int32_t AsI32(std::uint32_t v) {
 }  // namespace
 
 std::int32_t TPDADataFile::LoadFromFile(const std::string& file_name, std::int32_t mode) {
-  // A folder opens for reading here but is no file.
-  std::error_code ec;
-  if (std::filesystem::is_directory(file_name, ec)) return -1;
-  const auto file = ReadWholeFile(file_name);
-  if (!file) return -1;
+  last_error_.clear();
+  // The header alone needs only its bytes. A full read takes the file at
+  // once, but never one larger than the largest handheld file: that is
+  // refused by its size before anything is read.
+  ReadFileError why{};
+  const auto file = mode == 1 ? ReadFileStart(file_name, kHeaderSize, &why)
+                              : ReadWholeFile(file_name, kMaxHandheldFileSize, &why);
+  if (!file && why == ReadFileError::kTooLarge) {
+    last_error_ = file_name + " is larger than the largest handheld file (" +
+                  std::to_string(kMaxHandheldFileSize) + " bytes)";
+    return -2;
+  }
+  if (!file) {
+    last_error_ = file_name + ": " + ReadFileErrorText(why);
+    return -1;
+  }
   header_ = HeaderImage(*file);
   const auto stamp = SystemTimeToDateTime(header_.SyncStamp());
   if (!stamp) throw EHandheldFileError("PDA数据文件头中的同步时间不是有效的日期时间");
   sync_stamp_ = *stamp;
   if (mode == 1) return 0;
 
-  if (!VersionAccepted(header_.Version()) || !RecordSizesValid(header_)) return -2;
+  if (!VersionAccepted(header_.Version())) {
+    last_error_ = file_name + " is no handheld ledger file: its version word is below 0x12345678";
+    return -2;
+  }
   HandheldRecords records;
   const FileReadResult read = ReadHandheldRecords(*file, header_, records);
-  if (read.status == FileReadStatus::kNotValid) return -2;
+  if (read.status == FileReadStatus::kNotValid) {
+    last_error_ = file_name + " is no valid handheld ledger file: " + read.message;
+    return -2;
+  }
   if (read.status == FileReadStatus::kBadValue) {
     RecordError(read.section, read.record, "的日期不是有效的日期时间");
   }
@@ -333,11 +372,16 @@ void TPDADataFile::Stage(const HandheldRecords& r) {
                  });
   } catch (...) {
     q.Close();
-    connect->RollbackToSavepoint(kImportSavepoint);
-    connect->ReleaseSavepoint(kImportSavepoint);
+    UndoImport(*connect);
     throw;
   }
-  connect->ReleaseSavepoint(kImportSavepoint);
+  try {
+    connect->ReleaseSavepoint(kImportSavepoint);
+  } catch (const EngineError& e) {
+    // Releasing the outermost savepoint commits; on a full disk that fails.
+    UndoImport(*connect);
+    throw EHandheldFileError(std::string("不能保存导入的PDA数据：") + e.what());
+  }
 }
 
 HandheldRecords TPDADataFile::ReadStaging() {
@@ -430,7 +474,11 @@ std::int32_t TPDADataFile::SaveToFile(const std::string& file_name) {
     throw EHandheldFileError("生成PDA数据文件时出错：" + error);
   }
   // The new file replaces the old one whole, or the old one stays.
-  if (!WriteFileAtomically(file_name, bytes)) return -1;
+  last_error_.clear();
+  if (!WriteFileAtomically(file_name, bytes)) {
+    last_error_ = "cannot write " + file_name + ": " + std::strerror(errno);
+    return -1;
+  }
   header_ = header;
   return 0;
 }

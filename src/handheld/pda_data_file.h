@@ -18,7 +18,8 @@ class TPDADataFile {
   // staged); any other mode also checks the file and refills the seven
   // staging tables and the last-ID counters. 0 = success, -1 = the file
   // cannot be opened, -2 = not a valid handheld file (version, record sizes,
-  // or a section or note that does not lie inside the file). A header stamp
+  // a section or the start of a note outside the file, or a file larger than
+  // the largest handheld file, which is refused before it is read). A header stamp
   // that is not a valid date, a record date that is not valid and a value
   // the staging tables cannot hold raise EHandheldFileError; the counters and
   // the staging tables are untouched then. Staging runs under a savepoint:
@@ -32,6 +33,10 @@ class TPDADataFile {
   // describe raises EHandheldFileError, and so does a failing statement;
   // nothing is written then.
   std::int32_t SaveToFile(const std::string& file_name);
+
+  // Why the last LoadFromFile or SaveToFile returned -1 or -2, in words for
+  // the person or the command line; empty after a success.
+  const std::string& LastError() const { return last_error_; }
 
   // The handheld password as text; empty when the handheld has none.
   std::string GetPassword() const;
@@ -48,6 +53,7 @@ class TPDADataFile {
 
   HeaderImage header_;
   TDateTime sync_stamp_ = 0;
+  std::string last_error_;
 };
 
 }  // namespace quillo

@@ -53,4 +53,12 @@ const TAcctObjBalance::Entry* TAcctObjBalance::Find(int acct_id, int object_id) 
   return found == entries_.end() ? nullptr : &found->second;
 }
 
+void TAcctObjBalance::Restore(int acct_id, int object_id, const std::optional<Entry>& before) {
+  if (before) {
+    entries_[{acct_id, object_id}] = *before;
+  } else {
+    entries_.erase({acct_id, object_id});
+  }
+}
+
 }  // namespace quillo

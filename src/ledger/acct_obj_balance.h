@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "book/db_connect.h"
@@ -33,6 +34,9 @@ class TAcctObjBalance : public TbcObject {
   Entry* AdjustBalance(int acct_id, int object_id, Currency amount, TDateTime date);
   // The entry of a pair; nullptr when the cache has none.
   const Entry* Find(int acct_id, int object_id) const;
+  // Puts a pair's entry back as it was: `before`, or no entry when the pair
+  // had none (used to undo the calls of a save that was rolled back).
+  void Restore(int acct_id, int object_id, const std::optional<Entry>& before);
   void Reset() { entries_.clear(); }
   int Count() const { return static_cast<int>(entries_.size()); }
 

@@ -1,4 +1,5 @@
 #include "platform/currency.h"
+#include "platform/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,10 +19,9 @@ std::optional<std::int64_t> ScaleAndRound(double value) {
   if (std::fabs(value) <= 9.2e14 && std::trunc(value) == value) {
     return static_cast<std::int64_t>(value) * 10000;
   }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  long double scaled = std::strtold(buffer, nullptr) * 10000.0L;
-  if (std::fabs(static_cast<double>(value) - std::strtod(buffer, nullptr)) > 0.0) {
+  const std::string shortest = NumberToText(value, 'g', 15);
+  long double scaled = TextToLongNumber(shortest) * 10000.0L;
+  if (std::fabs(static_cast<double>(value) - TextToNumber(shortest)) > 0.0) {
     scaled = static_cast<long double>(value) * 10000.0L;  // more than 15 digits: use it as is
   }
   const long double rounded = std::nearbyintl(scaled);  // the default mode rounds half to even
@@ -39,9 +39,9 @@ std::optional<Currency> Currency::FromDouble(double value) {
 
 std::optional<Currency> Currency::Parse(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
+  std::size_t used = 0;
+  const double value = TextToNumber(text, &used);
+  if (used != text.size()) return std::nullopt;
   return FromDouble(value);
 }
 

@@ -129,6 +129,36 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
   return content;
 }
 
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t bytes,
+                                         ReadFileError* error) {
+  auto fail = [&](ReadFileError why) -> std::optional<std::string> {
+    if (error != nullptr) *error = why;
+    return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno == ENOENT ? ReadFileError::kMissing : ReadFileError::kCannotOpen);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(info.st_mode) ? ReadFileError::kNotAFile : ReadFileError::kCannotOpen);
+  }
+  std::string content(bytes, '\0');
+  std::size_t got = 0;
+  while (got < bytes) {
+    const ssize_t n = ::read(fd, content.data() + got, bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return fail(ReadFileError::kCannotRead);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  content.resize(got);
+  return content;
+}
+
 const char* ReadFileErrorText(ReadFileError error) {
   switch (error) {
     case ReadFileError::kMissing:

@@ -25,6 +25,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t limit,
                                          ReadFileError* error = nullptr);
 
+// The first `bytes` bytes of a file (fewer when it is shorter), read
+// without reading the rest.
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t bytes,
+                                         ReadFileError* error = nullptr);
+
 // A short English description of `error` for messages.
 const char* ReadFileErrorText(ReadFileError error);
 

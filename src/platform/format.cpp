@@ -1,4 +1,5 @@
 #include "platform/format.h"
+#include "platform/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,11 +11,9 @@ namespace {
 std::string FormatGeneral(double value, int precision) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[320];  // room for the longest form the compiler can prove
-  std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
   // The exponent is written without "+" and without leading zeros ("1E20",
   // "1E-5"), as the desktop program writes it.
-  std::string text = buffer;
+  std::string text = NumberToText(value, 'G', precision);
   const std::size_t e = text.find('E');
   if (e != std::string::npos) {
     std::string mantissa = text.substr(0, e);
@@ -56,7 +55,7 @@ double AsDouble(const FormatArg& arg) {
   const auto& v = arg.Value();
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-  return std::strtod(std::get<std::string>(v).c_str(), nullptr);
+  return TextToNumber(std::get<std::string>(v));
 }
 
 std::string Pad(std::string text, int width, bool left) {
@@ -130,10 +129,7 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
       }
       case 'f':
       case 'n': {
-        char buffer[512];
-        const double v = AsDouble(list[next++]);
-        std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 2 : precision, v);
-        piece = buffer;
+        piece = NumberToText(AsDouble(list[next++]), 'f', precision < 0 ? 2 : precision);
         break;
       }
       case 'g':

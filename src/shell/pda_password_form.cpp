@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/desktop_byte_validator.h"
 #include "shell/shell_font.h"
 #include "shell/window_placement.h"
 
@@ -35,8 +34,7 @@ TPDAPasswordFm::TPDAPasswordFm(QWidget* parent) : QDialog(parent) {
   edPwd->setGeometry(84, 82, 200, 24);
   edPwd->setEchoMode(QLineEdit::Password);
   edPwd->setStyleSheet("lineedit-password-character: 42;");  // '*'
-  edPwd->setMaxLength(kPDAPasswordMaxBytes);
-  edPwd->setValidator(new DesktopByteValidator(kPDAPasswordMaxBytes, edPwd));
+  edPwd->setMaxLength(kPDAPasswordMaxChars);
   RzLabel2->setBuddy(edPwd);
 
   RzButton1 = new QPushButton(QString::fromUtf8("确定"), this);

@@ -9,8 +9,10 @@ class QPushButton;
 
 namespace quillo {
 
-// The most a handheld password can hold, in bytes of desktop text.
-inline constexpr int kPDAPasswordMaxBytes = 12;
+// The most a handheld password can hold: the characters (UTF-16 units) of the
+// handheld file's password field, so that every password the handheld
+// accepts can be typed here.
+inline constexpr int kPDAPasswordMaxChars = 24;
 
 // The handheld password prompt. It never checks the password itself: it only
 // hands the typed text to the run.

@@ -1,12 +1,14 @@
 #include "shell/screenshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -164,17 +166,25 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
     out.SaveWindow("about", &form);
   }
   {
-    std::string price_file;
-    TSelectSyncAcctFm form(
-        {{"现金", true}, {"工商银行活期", true}, {"招商银行信用卡", false}, {"证券账户", true}},
-        price_file);
-    out.SaveWindow("select_sync_acct", &form);
-  }
-  {
     TPDAPasswordFm form;
     Writer::Settle(&form);
     form.edPwd->setText("abc123");
     out.SaveWindow("pda_password", &form);
+  }
+  {
+    // Accounts of both sides as a second run would list them: the paired
+    // ones ticked, a handheld-only account last.
+    const std::vector<AcctChoice> accounts = {{"我的现金", true},
+                                              {"工资卡", true},
+                                              {"信用卡", false},
+                                              {"我的股票", true},
+                                              {"饭卡", false}};
+    std::string price_file;
+    TSelectSyncAcctFm form(accounts, price_file);
+    form.clSyncAcct->setCurrentRow(2);
+    out.SaveWindow("select_sync_acct", &form);
+    form.cbCopyPrice->setChecked(true);
+    out.SaveWindow("select_sync_acct_price", &form);
   }
   struct Box {
     const char* name;
@@ -191,9 +201,10 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
        kDefaultCaption, 16},
       // An error that escaped a run, in the main window's own error box.
       {"message_box_16_run_error", "同步失败", kAppTitle, 16},
-      {"message_box_48_done", "数据同步完成！", kDefaultCaption, 48},
       {"message_box_36_question", "PDA上的账户[现金]已被删除，是否恢复此账户？", kDefaultCaption,
        36},
+      {"message_box_48_sync_done", "数据同步完成！", kDefaultCaption, 48},
+      {"message_box_48_password", "同步失败：用户没有访问PDA数据的权限！", kDefaultCaption, 48},
   };
   for (const Box& box : boxes) {
     auto widget = BuildMessageBox(box.text, box.caption, box.flags);

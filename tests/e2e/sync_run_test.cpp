@@ -18,6 +18,7 @@
 #include "device/device_link.h"
 #include "device/t_receive.h"
 #include "device/t_send.h"
+#include "e2e/run_fixture.h"
 #include "handheld/handheld_file.h"
 #include "handheld/handheld_json.h"
 #include "handheld/last_ids.h"
@@ -34,7 +35,8 @@
 namespace quillo {
 namespace {
 
-using Texts = std::vector<std::string>;
+using test::ReadBytes;
+using test::Texts;
 using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kDeviceLedger = "\\My Documents\\LARKF.DAT";
@@ -69,58 +71,20 @@ constexpr const char* kHandheldLedger = R"({
 const char* const kStagingTables[] = {"SynRate",    "SynCategory",    "SynPrice",   "SynStockRate",
                                       "SynAccount", "SynTransaction", "SynSchedule"};
 
-std::string ReadBytes(const std::string& path) {
-  return ReadWholeFile(path).value_or("<missing>");
-}
-
-std::string NewFolder(const std::string& path) {
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-// The installation, the device, the UI host and the run's engine object, set
-// up as the main window does before a run: ledger companions installed,
-// settings, then the sync engine with its connection and status callback.
-class SyncRunTest : public ::testing::Test {
+// The run's pieces driven one by one on the whole-run fixture; the status
+// texts are recorded in order.
+class SyncRunTest : public test::WholeRunTest {
  protected:
-  SyncRunTest()
-      : registry_("QUILLO_REGISTRY", dir_.File("registry").c_str()),
-        home_("QUILLO_HOME", NewFolder(dir_.File("home")).c_str()),
-        temp_("TMPDIR", NewFolder(dir_.File("tmp")).c_str()),
-        device_root_("QUILLO_DEVICE_ROOT", dir_.File("device").c_str()),
-        library_("QUILLO_RAPI_LIBRARY", QUILLO_BIN_DIR "/libquillo-rapi.so"),
-        install_(InstallDesktop(dir_.File("install"))) {
-    SetCurrentUiHost(&host_);
-    InstallLedgerBookCompanions();
-    settings_ = std::make_unique<TSettings>();
-    Settings() = settings_.get();
-    sync_ = std::make_unique<TSynchronize>();
-    sync_->StatusCallback = [this](const std::string& text) {
-      texts_.push_back(text);
-      host_.SetStatusText(text);
-    };
-    NewFolder(dir_.File("device/My Documents"));
+  SyncRunTest() {
+    on_status_ = [this](const std::string& text) { texts_.push_back(text); };
   }
-
-  ~SyncRunTest() override {
-    CloseDeviceLink();
-    EXPECT_EQ(RunningWorkerCount(), 0);
-    book_.reset();
-    sync_.reset();
-    Settings() = nullptr;
-    settings_.reset();
-    SetCurrentUiHost(nullptr);
-  }
-
-  std::string DeviceFile() const { return dir_.File("device/My Documents/LARKF.DAT"); }
 
   // Opens the chosen book on the engine's connection and creates the sync's
   // tables in it.
   void OpenBook() {
     sync_->SetSyncBookName(install_.default_book);
     sync_->DoStatus("打开家庭理财账簿: " + sync_->FBookName);
-    book_ = std::make_unique<TBook>(sync_->FConnect);
-    ASSERT_EQ(book_->OpenBook(sync_->FBookName), 0);
+    ASSERT_EQ(sync_->FBook->OpenBook(sync_->FBookName), 0);
     CreateSynTables(sync_->FConnect, *sync_->FQuery);
   }
 
@@ -178,19 +142,6 @@ class SyncRunTest : public ::testing::Test {
     return count;
   }
 
-  test::TempDir dir_;
-  test::ScopedEnv registry_;
-  test::ScopedEnv home_;
-  // Compaction at open works through a file of a fixed name in the temporary
-  // folder, which test programs running side by side must not share.
-  test::ScopedEnv temp_;
-  test::ScopedEnv device_root_;
-  test::ScopedEnv library_;
-  DesktopInstallation install_;
-  ScriptedUiHost host_;
-  std::unique_ptr<TSettings> settings_;
-  std::unique_ptr<TSynchronize> sync_;
-  std::unique_ptr<TBook> book_;
   Texts texts_;
 };
 
@@ -248,8 +199,8 @@ TEST_F(SyncRunTest, TheHandheldLedgerGoesThroughTheBookAndBackToTheDevice) {
   EXPECT_EQ(host_.StatusTexts(), texts_);
   EXPECT_TRUE(host_.Boxes().empty());
 
-  book_->CloseBook();
-  EXPECT_FALSE(book_->IsOpen());
+  sync_->FBook->CloseBook();
+  EXPECT_FALSE(sync_->FBook->IsOpen());
 }
 
 // A device file whose transaction section reaches past its end is not a
@@ -286,7 +237,7 @@ TEST_F(SyncRunTest, ADamagedDeviceFileLeavesTheStagingTablesAsTheyWere) {
   EXPECT_EQ(SyncTableRows(), before);
   EXPECT_EQ(LastTransId, 1234);
   EXPECT_EQ(ReadBytes(DeviceFile()), damaged);
-  book_->CloseBook();
+  sync_->FBook->CloseBook();
 }
 
 }  // namespace

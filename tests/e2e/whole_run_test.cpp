@@ -3,6 +3,7 @@
 // failed run leaves in the book (everything as the run's transaction found
 // it).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "e2e/run_fixture.h"
 #include "platform/paths.h"
 #include "support/book_fixture.h"
+#include "support/comma_locale.h"
 
 namespace quillo::test {
 namespace {
@@ -74,6 +76,47 @@ TEST_F(WholeRunTest, ARunReachesTheEndAndSendsTheHandheldRowsUnchanged) {
   EXPECT_FALSE(FileExists(dir_.File("device/My Documents/Price.txt")));
 }
 
+// A text closing-price file goes to the device byte for byte and again with
+// every later run of the program; an XML file goes as its conversion, which
+// lives only for its run.
+TEST_F(WholeRunTest, ClosingPriceFilesGoWithTheLedger) {
+  const std::string device_price = DeviceFile("Price.txt");
+  const std::string text = "date,2026-12-11,0\r\n" + std::string(1200, '1') + "\r\n";
+  WriteFile(dir_.File("prices.txt"), text);
+  host_.SetPairingPriceFile(dir_.File("prices.txt"));
+  PutOnDevice(kPlainLedger);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ReadBytes(device_price), text);
+  std::filesystem::remove(device_price);
+  ScriptedUiHost later;  // its dialog leaves the price option alone
+  later.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
+  SetCurrentUiHost(&later);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ReadBytes(device_price), text);
+
+  std::string xml = "<?xml version=\"1.0\"?><ROOT><DATE>2026-12-11</DATE>";
+  for (int i = 0; i < 60; ++i) {
+    xml +=
+        "<SPJ><DM>6000" + std::to_string(10 + i) + "</DM><JC>证券</JC><CS>1</CS><JG>9.5</JG></SPJ>";
+  }
+  WriteFile(dir_.File("prices.xml"), xml + "</ROOT>");
+  ScriptedUiHost with_xml;
+  with_xml.SetPairingPriceFile(dir_.File("prices.xml"));
+  SetCurrentUiHost(&with_xml);
+  ASSERT_EQ(Run(), 0);
+  const std::string converted = dir_.File("home/XMLConvert.txt");
+  EXPECT_EQ(sync_->FPriceFileName, converted);
+  EXPECT_FALSE(FileExists(converted));
+  const std::string first_lines = "date,2026-12-11,0\r\n8600010,证券,9.5\r\n";
+  EXPECT_EQ(ReadBytes(device_price).substr(0, first_lines.size()), first_lines);
+  std::filesystem::remove(device_price);
+  SetCurrentUiHost(&later);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(sync_->FPriceFileName, "");
+  EXPECT_FALSE(FileExists(device_price));
+  SetCurrentUiHost(&host_);
+}
+
 // A later run on a handheld ledger with another stamp finds its pairings
 // emptied before the pairing dialog: nothing is ticked.
 TEST_F(WholeRunTest, AnotherStampEmptiesThePairingsBeforeTheDialog) {
@@ -89,6 +132,23 @@ TEST_F(WholeRunTest, AnotherStampEmptiesThePairingsBeforeTheDialog) {
   EXPECT_EQ(host_.PairingLists()[1], (std::vector<AcctChoice>{{"现金", true}, {"工资卡", true}}));
   EXPECT_EQ(host_.PairingLists()[2], (std::vector<AcctChoice>{{"零钱包", false}}));
   EXPECT_TRUE(Tables().at("synacct").empty());
+}
+
+// A windowed program takes the user's locale. Under one that writes a
+// decimal comma the stamp is still stored and read back, so the next run on
+// the same handheld ledger keeps its pairings.
+TEST_F(WholeRunTest, ACommaLocaleKeepsTheStampAndThePairings) {
+  CommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << comma.Problem();
+  PutOnDevice(kPlainLedger);
+  host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
+  ASSERT_EQ(Run(), 0);
+  host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAsListed);
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(host_.PairingLists().size(), 2u);
+  EXPECT_EQ(host_.PairingLists()[1], (std::vector<AcctChoice>{{"现金", true}, {"工资卡", true}}));
+  EXPECT_EQ(Tables().at("synsettings"),
+            (std::vector<std::vector<std::string>>{{"1", "46356.8859056713"}}));
 }
 
 TEST_F(WholeRunTest, TheRightPasswordAtTheLastPromptLetsTheRunGoOn) {
@@ -174,6 +234,44 @@ TEST_F(WholeRunTest, ALedgerThatArrivesAfterTheSendBoundStillCounts) {
 }
 
 class RunFailureTest;
+
+// The processor time this process has used, all threads together.
+std::chrono::microseconds ProcessorTime() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto micros = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+// While the run waits for a device that does not answer, it waits on the
+// worker's hand-over and the user interface's events: the process uses a
+// small part of the time that passes, where a polling loop would use all
+// of it.
+TEST_F(WholeRunTest, WaitingForASlowDeviceLeavesTheProcessorIdle) {
+  PutOnDevice(kPlainLedger);
+  std::filesystem::remove_all(dir_.File("device"));
+  sync_->SetTimeBounds({std::chrono::milliseconds(1500), std::chrono::milliseconds(1000),
+                        std::chrono::milliseconds(300000)});
+  std::chrono::microseconds cpu_start{}, cpu_end{};
+  std::chrono::steady_clock::time_point wall_start, wall_end;
+  on_status_ = [&](const std::string& text) {
+    if (text == "开始接收PDA数据") {
+      cpu_start = ProcessorTime();
+      wall_start = std::chrono::steady_clock::now();
+    }
+    if (text == "同步失败") {
+      cpu_end = ProcessorTime();
+      wall_end = std::chrono::steady_clock::now();
+    }
+  };
+  EXPECT_EQ(Run(), -1);
+  const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(wall_end - wall_start);
+  ASSERT_GE(waited, std::chrono::milliseconds(1500));
+  EXPECT_LT((cpu_end - cpu_start) * 10, waited)
+      << "processor " << (cpu_end - cpu_start).count() << " us in " << waited.count() << " us";
+}
 
 // One exit of the failure table: what the case does after a first good run,
 // the boxes it shows, and the status text just before the final one.

@@ -264,11 +264,6 @@ TEST(HandheldFile, SectionsAndNotesOutsideTheFileAreNotValid) {
          const std::size_t sched = f.size() - 2 * 11 - 3 * 68;
          PutU32(reinterpret_cast<std::uint8_t*>(f.data()) + sched + 60, 0xFFFFFFFF);
        }},
-      {"note length past the end",
-       [](HeaderImage&, std::string& f) {
-         const std::size_t sched = f.size() - 2 * 11 - 3 * 68;
-         PutU16(reinterpret_cast<std::uint8_t*>(f.data()) + sched + 2 * 68 + 64, 7);
-       }},
   };
   for (const auto& p : patches) {
     HeaderImage header;
@@ -279,6 +274,65 @@ TEST(HandheldFile, SectionsAndNotesOutsideTheFileAreNotValid) {
     HandheldRecords back;
     EXPECT_EQ(ReadHandheldRecords(file, patched, back).status, FileReadStatus::kNotValid) << p.what;
   }
+}
+
+// A note runs to its terminator, at most 1025 units and at most to the file's
+// end, whatever its NoteLength says: another writer may count it in code-page
+// bytes or leave it 0.
+struct NoteCase {
+  const char* what;
+  void (*apply)(std::string& file);
+  std::vector<std::string> notes;
+};
+
+// The schedule records of Sample()'s file: three, before 11 note units.
+std::uint8_t* Schedule(std::string& file, int index) {
+  return reinterpret_cast<std::uint8_t*>(file.data()) + file.size() - 2 * 11 - 3 * 68 + 68 * index;
+}
+
+TEST(HandheldFile, NotesAreReadToTheirTerminatorWhateverTheirLength) {
+  const NoteCase cases[] = {
+      {"length counted in code-page bytes",
+       [](std::string& f) { PutU16(Schedule(f, 0) + 64, 9); },
+       {"每月还款", "", "a😀b"}},
+      {"length 0", [](std::string& f) { PutU16(Schedule(f, 0) + 64, 0); }, {"每月还款", "", "a😀b"}},
+      {"length shorter than the note",
+       [](std::string& f) { PutU16(Schedule(f, 2) + 64, 2); },
+       {"每月还款", "", "a😀b"}},
+      {"length past the end",
+       [](std::string& f) { PutU16(Schedule(f, 2) + 64, 7); },
+       {"每月还款", "", "a😀b"}},
+      {"file ends inside the last terminator",
+       [](std::string& f) { f.resize(f.size() - 1); },
+       {"每月还款", "", "a😀b"}},
+      {"file ends where the last terminator would be",
+       [](std::string& f) { f.resize(f.size() - 2); },
+       {"每月还款", "", "a😀b"}},
+      {"last note starts at the file's end",
+       [](std::string& f) { PutU32(Schedule(f, 2) + 60, 11); },
+       {"每月还款", "", ""}},
+  };
+  for (const NoteCase& c : cases) {
+    HeaderImage header;
+    std::string file = Write(header, Sample());
+    c.apply(file);
+    HandheldRecords back;
+    ASSERT_EQ(Read(file, back).status, FileReadStatus::kOk) << c.what;
+    ASSERT_EQ(back.schedules.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(back.schedules[i].note, c.notes[i]) << c.what;
+  }
+}
+
+TEST(HandheldFile, ANoteWithoutATerminatorEndsAfter1025Units) {
+  HandheldRecords r;
+  r.schedules = {{1, 0, 0, 0, 0, 0, 0, std::string(1024, 'n')}};
+  HeaderImage header;
+  std::string file = Write(header, r);
+  file.resize(file.size() - 2);  // the terminator gone: more text follows
+  for (int i = 0; i < 10; ++i) file.append("y\0", 2);
+  HandheldRecords back;
+  ASSERT_EQ(Read(file, back).status, FileReadStatus::kOk);
+  EXPECT_EQ(back.schedules[0].note, std::string(1024, 'n') + "y");
 }
 
 TEST(HandheldFile, EmptySectionsAreNotReadWhereverTheyPoint) {

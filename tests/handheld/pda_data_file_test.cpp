@@ -162,7 +162,9 @@ TEST(PDADataFileImport, ShortFileFailsOnItsStampAndStagesNothing) {
 
 TEST(PDADataFileImport, FileThatEndsTooSoonIsNotValidAndStagesNothing) {
   const std::string whole = test::HandheldFileFromJson(kOneOfEach);
-  const std::size_t lengths[] = {208, 208 + 64 + 10, whole.size() - 1};
+  // The header alone, inside the first rate, inside the last schedule record
+  // (its note "每月还款" and terminator are the file's last 10 bytes).
+  const std::size_t lengths[] = {208, 208 + 64 + 10, whole.size() - 10 - 1};
   for (std::size_t length : lengths) {
     StagingBook book;
     FillStaging(book);

@@ -87,15 +87,101 @@ TEST(QuilloHandheldTool, FindsTheInstallationsWorkgroupFromARelativeBookPath) {
   EXPECT_EQ(staged.status, 0) << staged.out;
 }
 
-TEST(QuilloHandheldTool, StagePrintsTheResultOfAFileItCannotRead) {
+// A file that stage or restage cannot read: its result code first, then
+// what was wrong with it.
+struct UnreadableCase {
+  const char* name;
+  // Makes the input; returns its path.
+  std::string (*make)(const Installation& inst);
+  const char* code;
+  const char* says;
+};
+
+const UnreadableCase kUnreadable[] = {
+    {"OldVersion",
+     [](const Installation& i) {
+       WriteFile(i.File("old.json"), R"({"version": 1})");
+       Tool("build " + i.File("old.json") + " " + i.File("old.dat"));
+       return i.File("old.dat");
+     },
+     "-2", "version word is below 0x12345678"},
+    {"Missing", [](const Installation& i) { return i.File("missing.dat"); }, "-1", "no such file"},
+    {"Folder", [](const Installation& i) { return i.File("Data"); }, "-1", "is a folder"},
+    {"SectionPastTheEnd",
+     [](const Installation& i) {
+       WriteFile(i.File("ledger.json"), kLedger);
+       Tool("build " + i.File("ledger.json") + " " + i.File("cut.dat"));
+       std::filesystem::resize_file(i.File("cut.dat"), 208 + 10);
+       return i.File("cut.dat");
+     },
+     "-2", "past the file's end"},
+    {"LargerThanAnyHandheldFile",
+     [](const Installation& i) {
+       WriteFile(i.File("huge.dat"), "");
+       std::filesystem::resize_file(i.File("huge.dat"), std::uintmax_t{200} << 20);  // sparse
+       return i.File("huge.dat");
+     },
+     "-2", "larger than the largest handheld file"},
+    {"EndlessDevice", [](const Installation&) { return std::string("/dev/zero"); }, "-2",
+     "larger than the largest handheld file"},
+};
+
+class UnreadableInput : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableInput, StageAndRestageSayWhatWasWrong) {
   Installation inst;
-  WriteFile(inst.File("old.json"), R"({"version": 1})");
-  ASSERT_EQ(Tool("build " + inst.File("old.json") + " " + inst.File("old.dat")).status, 0);
-  const Output old = Tool("stage " + inst.Book() + " " + inst.File("old.dat"));
-  EXPECT_NE(old.status, 0);
-  EXPECT_EQ(old.out, "-2\n");
-  const Output missing = Tool("stage " + inst.Book() + " " + inst.File("missing.dat"));
-  EXPECT_EQ(missing.out, "-1\n");
+  const std::string input = GetParam().make(inst);
+  for (const std::string& command :
+       {"stage " + inst.Book() + " " + input,
+        "restage " + inst.Book() + " " + input + " " + inst.File("out.dat")}) {
+    const Output run = Tool(command);
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), GetParam().code) << run.out;
+    EXPECT_NE(run.out.find(GetParam().says), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(inst.File("out.dat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInput, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Hostile inputs of the file commands end with a message, never a crash or
+// a read without end.
+TEST(QuilloHandheldTool, HostileInputsEndWithAMessage) {
+  TempDir dir;
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  WriteFile(dir.File("deep.json"), "{\"rates\": " + deep + "}");
+  const Output built = Tool("build " + dir.File("deep.json") + " " + dir.File("out.dat"));
+  EXPECT_EQ(built.status, 1);
+  EXPECT_NE(built.out.find("nested deeper than 64 levels"), std::string::npos) << built.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.dat")));
+
+  WriteFile(dir.File("huge.dat"), "");
+  std::filesystem::resize_file(dir.File("huge.dat"), std::uintmax_t{3} << 30);  // sparse, 3 GB
+  const Output huge = Tool("dump " + dir.File("huge.dat"));
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_NE(huge.out.find("is too large"), std::string::npos) << huge.out;
+  const Output endless = Tool("dump /dev/zero");
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_NE(endless.out.find("is too large"), std::string::npos) << endless.out;
+}
+
+// Output that cannot be written makes the command fail.
+TEST(QuilloHandheldTool, OutputThatCannotBeWrittenIsAFailure) {
+  Installation inst;
+  WriteFile(inst.File("ledger.json"), kLedger);
+  ASSERT_EQ(Tool("build " + inst.File("ledger.json") + " " + inst.File("in.dat")).status, 0);
+  // (Its message goes to /dev/full as well: the status is what shows.)
+  EXPECT_EQ(Tool("dump " + inst.File("in.dat") + " >/dev/full").status, 1);
+  const Output into_folder =
+      Tool("restage " + inst.Book() + " " + inst.File("in.dat") + " " + inst.File("Data"));
+  EXPECT_EQ(into_folder.status, 1);
+  EXPECT_NE(into_folder.out.find("cannot write " + inst.File("Data")), std::string::npos)
+      << into_folder.out;
+  const Output build_into_folder =
+      Tool("build " + inst.File("ledger.json") + " " + inst.File("Data"));
+  EXPECT_EQ(build_into_folder.status, 1);
+  EXPECT_NE(build_into_folder.out.find("cannot write"), std::string::npos) << build_into_folder.out;
 }
 
 TEST(QuilloHandheldTool, WorkgroupFileCanBeNamed) {

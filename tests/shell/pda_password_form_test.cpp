@@ -1,12 +1,11 @@
 // The handheld password prompt: what AskPDAPassword answers for each way the
-// dialog closes, and the 12-byte limit of the edit counted in the desktop
-// code page.
+// dialog closes, and the limit of the edit: as many characters as the
+// handheld file's password holds.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 
-#include "platform/code_page.h"
 #include "shell/pda_password_form.h"
 #include "shell_test_support.h"
 #include "shell_tests.h"
@@ -86,26 +85,24 @@ class PDAPasswordFormTest : public QObject {
     }
   }
 
-  void ByteLimit_data() {
+  void CharacterLimit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("single-byte") << "abcdefghijklmn"
-                                 << "abcdefghijkl";
-    QTest::newRow("double-byte") << "中文密码测试多余"
-                                 << "中文密码测试";
-    // 1 + 5 * 2 = 11 bytes: a further double-byte character does not fit,
-    // a single-byte one does.
-    QTest::newRow("mixed") << "a中文密码测试bc"
-                           << "a中文密码测b";
+    QTest::newRow("single-byte") << "abcdefghijklmnopqrstuvwxyz"
+                                 << "abcdefghijklmnopqrstuvwx";
+    QTest::newRow("double-byte") << "中文密码测试中文密码测试中文密码测试中文密码测试多余"
+                                 << "中文密码测试中文密码测试中文密码测试中文密码测试";
+    QTest::newRow("mixed") << "a中文密码测试b中文密码测试c中文密码测试defg"
+                           << "a中文密码测试b中文密码测试c中文密码测试def";
   }
-  void ByteLimit() {
+  void CharacterLimit() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     TPDAPasswordFm form;
     form.show();
     TypeText(form.edPwd, typed);
     QCOMPARE(form.edPwd->text(), kept);
-    QVERIFY(DesktopByteLength(form.edPwd->text().toStdString()) <= 12);
+    QCOMPARE(form.edPwd->text().size(), 24);
   }
 
   void TextIsMaskedWithStars() {

@@ -1,8 +1,11 @@
 // quillo-handheld: the handheld ledger file as JSON and back, and the import
 // and export against a book. Stands in for the handheld program in tests and
 // in the demo.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "book/lf_query.h"
 #include "handheld/handheld_file.h"
 #include "handheld/handheld_json.h"
+#include "handheld/handheld_layout.h"
 #include "handheld/pda_data_file.h"
 #include "platform/file_io.h"
 #include "sync/staging_tables.h"
@@ -49,23 +53,41 @@ int RefuseSameFile(const std::string& output) {
   return Fail("refusing to write " + output + ": it is the same file as an input");
 }
 
+// A JSON form of the largest handheld file stays far below this.
+constexpr std::uint64_t kMaxJsonFileSize = 1ull << 30;
+
+// The whole input file, or a message on standard error: missing, a folder,
+// unreadable, or larger than any such input can be.
+std::optional<std::string> ReadInput(const std::string& path, std::uint64_t limit) {
+  ReadFileError why{};
+  auto content = ReadWholeFile(path, limit, &why);
+  if (!content) {
+    Fail("cannot read " + path + ": " + ReadFileErrorText(why) +
+         (why == ReadFileError::kTooLarge ? " (more than " + std::to_string(limit) + " bytes)"
+                                          : std::string()));
+  }
+  return content;
+}
+
 int Dump(const std::string& path) {
-  const auto file = ReadWholeFile(path);
-  if (!file) return Fail("cannot read " + path);
+  const auto file = ReadInput(path, kMaxHandheldFileSize);
+  if (!file) return 1;
   const HeaderImage header(*file);
   HandheldRecords records;
   const FileReadResult read = ReadHandheldRecords(*file, header, records);
   if (read.status != FileReadStatus::kOk) return Fail(path + ": " + read.message);
   std::string json, error;
   if (!HandheldToJson(header, records, json, error)) return Fail(path + ": " + error);
-  std::fwrite(json.data(), 1, json.size(), stdout);
+  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size()) {
+    return Fail(std::string("cannot write the output: ") + std::strerror(errno));
+  }
   return 0;
 }
 
 int Build(const std::string& json_path, const std::string& path) {
   if (SameFileAsAnInput(path, {json_path})) return RefuseSameFile(path);
-  const auto json = ReadWholeFile(json_path);
-  if (!json) return Fail("cannot read " + json_path);
+  const auto json = ReadInput(json_path, kMaxJsonFileSize);
+  if (!json) return 1;
   HeaderImage header;
   HandheldRecords records;
   FileLayout layout;
@@ -76,7 +98,9 @@ int Build(const std::string& json_path, const std::string& path) {
   if (!WriteHandheldBytes(header, records, layout, bytes, error)) {
     return Fail(json_path + ": " + error);
   }
-  if (!WriteFileAtomically(path, bytes)) return Fail("cannot write " + path);
+  if (!WriteFileAtomically(path, bytes)) {
+    return Fail("cannot write " + path + ": " + std::strerror(errno));
+  }
   return 0;
 }
 
@@ -114,15 +138,21 @@ class OpenBook {
   TDBConnect** saved_ = nullptr;
 };
 
+// A failed read or write: its result code on standard output, what was wrong
+// on standard error.
+int Result(std::int32_t result, const TPDADataFile& file) {
+  if (result == 0) return 0;
+  std::printf("%d\n", result);
+  std::fflush(stdout);
+  Fail(file.LastError());
+  return 1;
+}
+
 int Stage(const std::string& workgroup, const std::string& book, const std::string& path) {
   OpenBook open(book, workgroup);
   TPDADataFile file;
   const std::int32_t result = file.LoadFromFile(path, 2);
-  if (result != 0) {
-    std::printf("%d\n", result);
-    return 1;
-  }
-  return 0;
+  return Result(result, file);
 }
 
 int Restage(const std::string& workgroup, const std::string& book, const std::string& in,
@@ -134,11 +164,7 @@ int Restage(const std::string& workgroup, const std::string& book, const std::st
   TPDADataFile file;
   std::int32_t result = file.LoadFromFile(in, 2);
   if (result == 0) result = file.SaveToFile(out);
-  if (result != 0) {
-    std::printf("%d\n", result);
-    return 1;
-  }
-  return 0;
+  return Result(result, file);
 }
 
 int Run(const std::vector<std::string>& all) {
@@ -167,9 +193,17 @@ int Run(const std::vector<std::string>& all) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int status = 1;
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    status = Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    status = Fail(e.what());
   }
+  // Output that did not reach its file (a full disk, a closed pipe) is a
+  // failure too.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "quillo-handheld: cannot write the output: %s\n", std::strerror(errno));
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

@@ -1,5 +1,7 @@
 #include "book/engine/jet_translator.h"
 
+#include "book/engine_error.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "book/engine/jet_tokenizer.h"
 #include "platform/case_fold.h"
+#include "platform/number_text.h"
 
 namespace quillo::engine {
 
@@ -396,10 +399,8 @@ class Parser {
         const std::string text = Take().text;
         std::optional<double> day = ParseDateText(text);
         if (!day) throw SyntaxError{"Syntax error in date in query expression '#" + text + "#'."};
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", *day);
         e->kind = Expr::kSql;
-        e->text = std::string("(") + buf + ")";
+        e->text = "(" + NumberToText(*day, 'g', 17) + ")";
         return e;
       }
       case TokenKind::kSymbol:
@@ -1067,12 +1068,11 @@ std::string LiteralText(const DbValue& v) {
   if (v.IsNull()) return "NULL";
   if (v.IsInteger()) return std::to_string(v.Integer());
   if (v.IsText()) return QuoteText(v.Text());
-  char buf[40];
+  std::string out;
   for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, v.Float());
-    if (std::strtod(buf, nullptr) == v.Float()) break;
+    out = NumberToText(v.Float(), 'g', precision);
+    if (TextToNumber(out) == v.Float()) break;
   }
-  std::string out = buf;
   if (out.find_first_of(".eEn") == std::string::npos) out += ".0";  // stays a float
   return out;
 }
@@ -1527,6 +1527,10 @@ bool TranslateJet(std::string_view jet_sql, const SchemaLookup& schema, Translat
   } catch (const SyntaxError& e) {
     *error = e.message;
     return false;
+  } catch (const EngineError&) {
+    // The book could not be read (locked, damaged, an I/O error): that is
+    // the cause to report, not the statement's syntax.
+    throw;
   } catch (const std::exception& e) {
     *error = std::string("Syntax error: ") + e.what();
     return false;

@@ -7,6 +7,7 @@
 #include "platform/case_fold.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
+#include "platform/number_text.h"
 
 namespace quillo::engine {
 
@@ -84,9 +85,7 @@ int CharLength(const std::string& utf8) {
 std::string FloatText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  return buf;
+  return NumberToText(value, 'g', 15);
 }
 
 std::optional<double> ParseNumberText(const std::string& text) {
@@ -97,9 +96,9 @@ std::optional<double> ParseNumberText(const std::string& text) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
       return std::nullopt;
   }
-  char* end = nullptr;
-  const double d = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
+  std::size_t used = 0;
+  const double d = TextToNumber(t, &used);
+  if (used != t.size() || !std::isfinite(d)) return std::nullopt;
   return d;
 }
 
