@@ -14,6 +14,7 @@
 #include <string>
 
 #include "device/device_link.h"
+#include "e2e/run_fixture.h"
 #include "platform/app_title.h"
 #include "platform/file_io.h"
 #include "platform/lf_registry.h"
@@ -32,20 +33,6 @@
 
 namespace quillo::test {
 namespace {
-
-// A handheld ledger with two accounts and two transactions.
-constexpr const char* kLedger = R"({
-  "version": 305419897, "syncStamp": "2026-11-30T21:15:42.250",
-  "lastIds": {"categories": 1, "accounts": 2, "transactions": 2},
-  "categories": [{"id": 65536, "name": "餐饮", "type": 1}],
-  "accounts": [{"id": 1, "name": "现金", "type": 1, "balance": 1250.5},
-               {"id": 2, "name": "工资卡", "type": 2, "balance": 8800}],
-  "transactions": [{"id": 1, "tDate": "2026-11-02", "updateTime": "2026-11-02T08:30:00.000",
-                    "acct1": 1, "cate": 1, "sum1": 12.5, "tType": 1, "description": "早餐"},
-                   {"id": 2, "tDate": "2026-11-12", "updateTime": "2026-11-12T12:05:00.000",
-                    "acct1": 2, "acct2": 1, "sum1": 500, "sum2": 500, "tType": 2,
-                    "description": "取现"}]
-})";
 
 TMainForm* VisibleMainForm() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -86,7 +73,7 @@ class GuiOnX11Test : public QObject {
     device_ = std::make_unique<ScopedEnv>("QUILLO_DEVICE_ROOT", Path("device").c_str());
     std::filesystem::create_directories(Path("device/My Documents"));
     QCOMPARE(Tool("quillo-book", {"install", Path("install")}), 0);
-    WriteFile(Path("ledger.json"), kLedger);
+    WriteFile(Path("ledger.json"), kPlainLedger);
     QCOMPARE(Tool("quillo-handheld", {"build", Path("ledger.json"), DeviceLedger()}), 0);
     RegistryStore::WriteValue(RegistryRoot::kCurrentUser, kLarkfieldKey, "SyncBookName", Book());
   }
