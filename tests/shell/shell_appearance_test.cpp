@@ -119,18 +119,26 @@ class ShellAppearanceTest : public QObject {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
       QSKIP("the de_DE.UTF-8 locale is missing (scripts/install-deps.sh makes it)");
     }
+    // Format never reads the C library's locale: a period under a comma
+    // locale, and still after the interface locale is chosen.
+    const std::string statement = "update TBStdAcct set Rate=%f where ID=%d";
+    QCOMPARE(Format(statement, {1.25, 3}),
+             std::string("update TBStdAcct set Rate=1.25 where ID=3"));
+    // The C library's own printing, which the engine also uses, would take
+    // the comma.
     const auto printed = [](double value) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "%.17g", value);
       return std::string(buffer);
     };
-    QCOMPARE(printed(1.25), std::string("1,25"));  // what the user's locale would do
+    QCOMPARE(printed(1.25), std::string("1,25"));
     UseChineseInterfaceLocale();
     QCOMPARE(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string("C"));
     QCOMPARE(printed(1.25), std::string("1.25"));
     QCOMPARE(std::strtod("0.5", nullptr), 0.5);
-    QCOMPARE(Format("update TBStdAcct set Rate=%f where ID=%d", {1.25, 3}),
+    QCOMPARE(Format(statement, {1.25, 3}),
              std::string("update TBStdAcct set Rate=1.25 where ID=3"));
+    QCOMPARE(Format("%g|%.4f", {0.5, 2.0}), std::string("0.5|2.0000"));
     // The interface keeps the rest of the user's locale.
     QCOMPARE(std::string(std::setlocale(LC_TIME, nullptr)), std::string("de_DE.UTF-8"));
     std::setlocale(LC_ALL, saved.c_str());
