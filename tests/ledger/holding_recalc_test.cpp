@@ -8,12 +8,12 @@
 #include "ledger/transactions/holding_recalc.h"
 #include "ledger/transactions/stock_in_out.h"
 #include "ledger/transactions/stock_trans.h"
-#include "ledger_book.h"
+#include "transaction_book.h"
 
 namespace quillo {
 namespace {
 
-using test::LedgerBook;
+using test::TransactionBook;
 
 Currency Money(const std::string& text) {
   return *Currency::Parse(text);
@@ -27,7 +27,7 @@ struct Trade {
   std::string amount;  // money for trades, the cost for shares moved in
 };
 
-class HoldingRecalcTest : public LedgerBook {
+class HoldingRecalcTest : public TransactionBook {
  protected:
   HoldingRecalcTest() {
     cash_ = AddAccount("券商资金", 1);

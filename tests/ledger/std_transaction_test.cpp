@@ -9,15 +9,15 @@
 #include "ledger/transactions/std_transaction.h"
 #include "ledger/transactions/stock_trans.h"
 #include "ledger/transactions/xfer.h"
-#include "ledger_book.h"
 #include "platform/code_page.h"
+#include "transaction_book.h"
 
 namespace quillo {
 namespace {
 
-using test::LedgerBook;
+using test::TransactionBook;
 
-class StdTransactionTest : public LedgerBook {
+class StdTransactionTest : public TransactionBook {
  protected:
   StdTransactionTest() { acct_ = AddAccount("钱包", 1); }
 

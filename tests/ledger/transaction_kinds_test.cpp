@@ -15,19 +15,19 @@
 #include "ledger/transactions/stock_in_out.h"
 #include "ledger/transactions/stock_trans.h"
 #include "ledger/transactions/xfer.h"
-#include "ledger_book.h"
+#include "transaction_book.h"
 
 namespace quillo {
 namespace {
 
-using test::LedgerBook;
+using test::TransactionBook;
 using Rows = std::vector<std::vector<std::string>>;
 
 Currency Money(const std::string& text) {
   return *Currency::Parse(text);
 }
 
-class TransactionKindsTest : public LedgerBook {
+class TransactionKindsTest : public TransactionBook {
  protected:
   TransactionKindsTest() {
     wallet_ = AddAccount("钱包", 1);

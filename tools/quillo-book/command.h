@@ -18,5 +18,7 @@ int RunSqlCommand(const std::vector<std::string>& args);
 int RunCreateCommand(const std::vector<std::string>& args);
 int RunInstallCommand(const std::vector<std::string>& args);
 int RunOpenCommand(const std::vector<std::string>& args);
+int RunLedgerCommand(const std::vector<std::string>& args);
+int RunLedgerApplyCommand(const std::vector<std::string>& args);
 
 }  // namespace quillo::book_tool

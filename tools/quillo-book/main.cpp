@@ -18,6 +18,8 @@ const Command kCommands[] = {
     {"create", "create [--version V] BOOK", quillo::book_tool::RunCreateCommand},
     {"install", "install DIR", quillo::book_tool::RunInstallCommand},
     {"open", "open [--restore] BOOK", quillo::book_tool::RunOpenCommand},
+    {"ledger", "ledger BOOK", quillo::book_tool::RunLedgerCommand},
+    {"ledger-apply", "ledger-apply BOOK FILE", quillo::book_tool::RunLedgerApplyCommand},
 };
 
 int Usage() {

@@ -87,6 +87,14 @@ void TStdTransaction::Clear() {
   Statements.Clear();
 }
 
+void TStdTransaction::ClearForLoad() {
+  // A reused object must not carry anything of the row it held before,
+  // including what Clear leaves to the kinds.
+  Clear();
+  Category.CategoryID = 0;
+  ItemID = 0;
+}
+
 void TStdTransaction::SetTDate(TDateTime date) {
   if (ID <= 0 || std::fabs(date - TDate) >= 1.0) TDate = date;
 }
@@ -101,11 +109,6 @@ bool TStdTransaction::LoadForAccount(int id, int /*acct_id*/) {
 }
 
 bool TStdTransaction::LoadRow(int id) {
-  // A reused object must not carry anything of the row it held before,
-  // including what Clear leaves to the kinds.
-  Clear();
-  Category.CategoryID = 0;
-  ItemID = 0;
   if (id == 0) return false;
   // Kept when reading fails part way, so the caller still knows the row.
   ID = id;

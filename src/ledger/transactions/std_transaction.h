@@ -78,6 +78,7 @@ class TStdTransaction : public TBaseObject {
 
  protected:
   bool LoadRow(int id) override;
+  void ClearForLoad() override;
   // The balance-cache journal around the kind's save and delete.
   bool SaveRows() final;
   bool DeleteRows() final;

@@ -1,6 +1,6 @@
 #pragma once
 
-// A blank book for the transaction tests: the current connection, a balance
+// A blank book for the transaction tests: the ledger test book with a balance
 // cache built from it, and helpers that add the accounts and securities a
 // test needs as plain rows.
 
@@ -9,23 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "book/book_files.h"
-#include "book/change_counter.h"
 #include "ledger/acct_obj_balance.h"
+#include "ledger_book_fixture.h"
 #include "platform/date_time.h"
 #include "platform/format.h"
-#include "support/book_fixture.h"
 
 namespace quillo::test {
 
-class LedgerBook : public ::testing::Test {
+class TransactionBook : public LedgerBook {
  protected:
-  LedgerBook() : path_((CreateBookFile(dir_.File("b.lf4")), dir_.File("b.lf4"))), book_(path_) {
-    ChangeCounter() = 1;
+  TransactionBook() {
     cache_.Rebuild(&book_.Connect());
     AcctObjBalance() = &cache_;
   }
-  ~LedgerBook() override { AcctObjBalance() = nullptr; }
+  ~TransactionBook() override { AcctObjBalance() = nullptr; }
 
   // A plain account row; its ID.
   int AddAccount(const std::string& name, int acct_type, int curr_type = 1, int cacct = 0) {
@@ -71,9 +68,6 @@ class LedgerBook : public ::testing::Test {
     return *EncodeDateTime({year, month, day, 0, 0, 0, 0});
   }
 
-  TempDir dir_;
-  std::string path_;
-  PlainBookConnection book_;
   TAcctObjBalance cache_;
 };
 
