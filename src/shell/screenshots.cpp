@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -49,18 +50,27 @@ QImage Framed(QWidget* window, const QPixmap& inside) {
     p.drawPixmap(6, 4, window->windowIcon().pixmap(16, 16));
     text_left = 28;
   }
+  // The boxes at the right end: close, and the minimise box where the window
+  // has one (the main window); the caption ends before them.
+  const bool minimise = window->windowFlags() & Qt::WindowMinimizeButtonHint;
+  const int boxes_width = minimise ? 48 : 30;
   QFont font = ShellFont();
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);
-  p.drawText(QRect(text_left, 1, size.width() - text_left - 30, kTitleBarHeight - 1),
+  p.drawText(QRect(text_left, 1, size.width() - text_left - boxes_width, kTitleBarHeight - 1),
              Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
-  // The close box.
   const QRect close(size.width() - 24, 4, 18, 16);
   p.fillRect(close, QColor(200, 70, 60));
   p.setPen(QPen(Qt::white, 2));
   p.drawLine(close.topLeft() + QPoint(5, 4), close.bottomRight() - QPoint(5, 4));
   p.drawLine(close.topRight() + QPoint(-5, 4), close.bottomLeft() + QPoint(5, -4));
+  if (minimise) {
+    const QRect box(size.width() - 44, 4, 18, 16);
+    p.fillRect(box, QColor(115, 150, 215));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(box.left() + 5, box.bottom() - 4, box.right() - 5, box.bottom() - 4);
+  }
   p.drawPixmap(1, kTitleBarHeight, inside);
   return image;
 }
@@ -135,7 +145,20 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
     open->setDirectory(QFileInfo(sample_book).absolutePath());
     open->selectFile(QFileInfo(sample_book).fileName());
     open->resize(560, 360);
-    out.SaveWindow("sync_options_browse", open);
+    Writer::Settle(open);
+    // The folder box shows the book's folder as a user's would be named,
+    // not the scratch folder the sample book really lies in.
+    QPixmap picture = open->grab();
+    if (auto* look_in = open->findChild<QComboBox*>("lookInCombo")) {
+      QComboBox shown;
+      shown.setFont(look_in->font());
+      shown.addItem(look_in->itemIcon(look_in->currentIndex()),
+                    QString::fromUtf8("/home/user/Quillo/Data"));
+      shown.resize(look_in->size());
+      QPainter p(&picture);
+      p.drawPixmap(look_in->mapTo(open, QPoint(0, 0)), shown.grab());
+    }
+    out.Save("sync_options_browse", Framed(open, picture));
     open->hide();
   }
   {
@@ -172,7 +195,12 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
   const Box boxes[] = {
       {"message_box_48_not_installed", kNotInstalledMessage, kDefaultCaption, 48},
       {"message_box_48_book_missing", "指定账簿不存在！", kDefaultCaption, 48},
-      {"message_box_16_error", ErrorMessageText("连接公共数据库失败！", "E_01303"), kAppTitle, 16},
+      // A coded error of the book lifecycle, with the default caption.
+      {"message_box_16_error",
+       ErrorMessageText("无法打开公共数据库：lflink.mdb 具有只读属性！", "E_01302"),
+       kDefaultCaption, 16},
+      // An error that escaped a run, in the main window's own error box.
+      {"message_box_16_run_error", "同步失败", kAppTitle, 16},
       {"message_box_36_question", "PDA上的账户[现金]已被删除，是否恢复此账户？", kDefaultCaption,
        36},
       {"message_box_48_sync_done", "数据同步完成！", kDefaultCaption, 48},
@@ -191,11 +219,17 @@ QStringList RenderScreenshots(const QString& folder) {
   QApplication::setFont(ShellFont());
   Writer out(folder);
 
-  // A book to show in the book dialogs.
+  // A book to show in the book dialogs, of a book's size and with a fixed
+  // time, so that every rendering shows the same.
   QTemporaryDir books;
   const QString sample_book = QDir(books.path()).filePath(QString::fromUtf8("我的家.lf4"));
   QFile file(sample_book);
-  if (file.open(QIODevice::WriteOnly)) file.close();
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(QByteArray(237 * 1024, '\0'));
+    file.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(20, 15)),
+                     QFileDevice::FileModificationTime);
+    file.close();
+  }
 
   RenderMainWindow(out);
   RenderDialogs(out, sample_book);

@@ -92,4 +92,32 @@ for program in quillo-book quillo-handheld quillo-sync-cli; do
   "$work/root/usr/bin/$program" --help | cmp -s - "$source/tools/$program/help.txt" ||
     fail "the installed $program's help differs from its text"
 done
-echo "package checked: $(wc -l <"$work/contents") entries"
+# A whole sync with the installed programs: the run finds the device library
+# in the package's library folder, relative to the program.
+bin=$work/root/usr/bin
+sandbox=$work/sandbox
+mkdir -p "$sandbox/home" "$sandbox/run" "$sandbox/tmp" "$sandbox/device/My Documents"
+cat >"$sandbox/ledger.json" <<'JSON'
+{"version": 305419897, "syncStamp": "2026-11-30T21:15:42.250",
+ "lastIds": {"categories": 1, "accounts": 1, "transactions": 1},
+ "categories": [{"id": 65536, "name": "餐饮", "type": 1}],
+ "accounts": [{"id": 1, "name": "现金", "type": 1, "balance": 1250.5}],
+ "transactions": [{"id": 1, "tDate": "2026-11-02", "updateTime": "2026-11-02T08:30:00.000",
+                   "acct1": 1, "cate": 1, "sum1": 12.5, "tType": 1, "description": "早餐"}]}
+JSON
+(
+  export QUILLO_REGISTRY=$sandbox/registry QUILLO_HOME=$sandbox/home
+  export XDG_RUNTIME_DIR=$sandbox/run TMPDIR=$sandbox/tmp QUILLO_DEVICE_ROOT=$sandbox/device
+  unset QUILLO_RAPI_LIBRARY DISPLAY
+  "$bin/quillo-book" install "$sandbox/install" >/dev/null
+  "$bin/quillo-handheld" build "$sandbox/ledger.json" "$sandbox/device/My Documents/LARKF.DAT"
+  "$bin/quillo-sync-cli" --book "$sandbox/install/Data/我的家.lf4" --accounts all
+) >"$work/run.log" 2>&1 || {
+  cat "$work/run.log"
+  fail "a sync with the installed programs failed"
+}
+tail -n 1 "$work/run.log" | grep -qx "数据同步完成！" || {
+  cat "$work/run.log"
+  fail "the installed programs' sync did not finish"
+}
+echo "package checked: $(wc -l <"$work/contents") entries, a sync ran with the installed programs"

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/format.h"
@@ -111,23 +112,35 @@ class ShellAppearanceTest : public QObject {
   }
 
   // QApplication hands the user's locale to the C library; a German user's
-  // decimal comma must not reach the statements.
+  // decimal comma must not reach the numbers that statements are built from
+  // (the engine prints and reads them with the C library).
   void StatementNumbersStayLocaleFree() {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
       QSKIP("the de_DE.UTF-8 locale is missing (scripts/install-deps.sh makes it)");
     }
-    // The locale is in force: the C library writes a decimal comma.
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", 1.25);
-    QCOMPARE(std::string(text), std::string("1,25"));
+    // Format never reads the C library's locale: a period under a comma
+    // locale, and still after the interface locale is chosen.
     const std::string statement = "update TBStdAcct set Rate=%f where ID=%d";
     QCOMPARE(Format(statement, {1.25, 3}),
              std::string("update TBStdAcct set Rate=1.25 where ID=3"));
+    // The C library's own printing, which the engine also uses, would take
+    // the comma.
+    const auto printed = [](double value) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%.17g", value);
+      return std::string(buffer);
+    };
+    QCOMPARE(printed(1.25), std::string("1,25"));
     UseChineseInterfaceLocale();
+    QCOMPARE(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string("C"));
+    QCOMPARE(printed(1.25), std::string("1.25"));
+    QCOMPARE(std::strtod("0.5", nullptr), 0.5);
     QCOMPARE(Format(statement, {1.25, 3}),
              std::string("update TBStdAcct set Rate=1.25 where ID=3"));
     QCOMPARE(Format("%g|%.4f", {0.5, 2.0}), std::string("0.5|2.0000"));
+    // The interface keeps the rest of the user's locale.
+    QCOMPARE(std::string(std::setlocale(LC_TIME, nullptr)), std::string("de_DE.UTF-8"));
     std::setlocale(LC_ALL, saved.c_str());
     UseChineseInterfaceLocale();
   }
