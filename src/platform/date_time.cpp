@@ -98,6 +98,22 @@ std::string FormatIsoDateTime(TDateTime value) {
   return buffer;
 }
 
+std::string FormatDateText(TDateTime value) {
+  const CalendarDateTime v = DecodeDateTime(value).value_or(CalendarDateTime{});
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", v.year, v.month, v.day);
+  return buffer;
+}
+
+std::string FormatDateTimeText(TDateTime value) {
+  const CalendarDateTime v = DecodeDateTime(value).value_or(CalendarDateTime{});
+  if (v.hour == 0 && v.minute == 0 && v.second == 0) return FormatDateText(value);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day,
+                v.hour, v.minute, v.second);
+  return buffer;
+}
+
 std::optional<TDateTime> ParseIsoDateTime(const std::string& text) {
   CalendarDateTime v;
   v.year = v.month = v.day = 0;

@@ -42,6 +42,12 @@ std::string FormatIsoDateTime(TDateTime value);
 // Reads "YYYY-MM-DD", optionally followed by "T" or " " and "HH:MM[:SS[.mmm]]".
 std::optional<TDateTime> ParseIsoDateTime(const std::string& text);
 
+// The date as the book's statements write it: "yyyy-MM-dd".
+std::string FormatDateText(TDateTime value);
+// The date-time as the platform turns one into text for a statement:
+// "yyyy-MM-dd", followed by " hh:mm:ss" when the value has a time of day.
+std::string FormatDateTimeText(TDateTime value);
+
 // The current local date-time.
 TDateTime Now();
 

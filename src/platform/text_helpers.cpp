@@ -81,4 +81,12 @@ std::string SubStrGbk(const std::string& text, int start, int count) {
   return DesktopToUtf8(std::string_view(desktop).substr(begin, end - begin));
 }
 
+std::string Trim(const std::string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
 }  // namespace quillo

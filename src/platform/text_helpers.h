@@ -22,6 +22,10 @@ std::string Base64Decode(const std::string& text);
 // skips that character's remaining bytes.
 std::string SubStrGbk(const std::string& text, int start, int count);
 
+// `text` without the bytes of value 32 or below at both ends (spaces,
+// tabs, line breaks and other control characters).
+std::string Trim(const std::string& text);
+
 // Choose one of two values by a condition.
 inline int IfThen(bool condition, int when_true, int when_false) {
   return condition ? when_true : when_false;
