@@ -14,8 +14,8 @@ int Count(TLfQuery& query, const std::string& sql) {
 }
 
 struct SectionBound {
-  const char* name;         // what the message calls the section's records
-  const char* staged;       // rows staged now
+  const char* name;           // what the message calls the section's records
+  const char* staged;         // rows staged now
   const char* added_at_most;  // desktop records the reconciliation may add
 };
 
