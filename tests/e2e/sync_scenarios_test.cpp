@@ -152,14 +152,16 @@ struct Step {
 struct Scenario {
   Scenario(std::string scenario_name, std::string handheld_start, std::string desktop_start,
            std::vector<Step> steps, Lines handheld_at_end, Lines desktop_at_end,
-           std::vector<std::string> settling_options = {})
+           std::vector<std::string> settling_options = {},
+           std::function<void(SyncWorld&)> further_check = nullptr)
       : name(std::move(scenario_name)),
         handheld(std::move(handheld_start)),
         desktop(std::move(desktop_start)),
         runs(std::move(steps)),
         handheld_end(std::move(handheld_at_end)),
         desktop_end(std::move(desktop_at_end)),
-        settle_args(std::move(settling_options)) {}
+        settle_args(std::move(settling_options)),
+        check(std::move(further_check)) {}
 
   std::string name;
   std::string handheld;  // the handheld ledger at the start
@@ -167,7 +169,8 @@ struct Scenario {
   std::vector<Step> runs;
   Lines handheld_end;
   Lines desktop_end;
-  std::vector<std::string> settle_args;  // the options of a run that must change nothing
+  std::vector<std::string> settle_args;   // the options of a run that must change nothing
+  std::function<void(SyncWorld&)> check;  // what the summaries do not show
 };
 
 const std::vector<std::string> kAll = {"--accounts", "all"};
@@ -484,6 +487,39 @@ std::vector<Scenario> Scenarios() {
         "2026-11-01 2 The family savings accoun>- 1 1200/0 '年终奖'"},
        {}});
 
+  // A transfer between a securities account and an ordinary account comes
+  // from the handheld; deleted there, it goes on the desktop too.
+  rows.push_back(
+      {"MixedTransferDeletedOnTheHandheld",
+       Ledger("", R"({"id":1,"name":"现金","type":1},{"id":2,"name":"招商证券","type":4})",
+              Tx(1, "2026-11-01", 103, 2, 1, 0, -100, 100, "证券转现金")),
+       "",
+       {{"", nullptr, kAll, 0, false, {}}, {"", DeleteTx("证券转现金"), {}}},
+       {"账户 现金 1 0", "账户 招商证券 4 0"},
+       {}});
+
+  // Handheld accounts of one institution whose name is longer than a
+  // desktop name: one institution, found again under its stored name.
+  rows.push_back(
+      {"OneInstitutionForALongName",
+       Ledger(
+           "",
+           R"({"id":1,"name":"工资卡","type":2,"institution":"中国工商银行股份有限公司北京市分行海淀区支行"},
+                 {"id":2,"name":"房贷卡","type":2,"institution":"中国工商银行股份有限公司北京市分行海淀区支行"})",
+           ""),
+       "",
+       {{"", nullptr, kAll}},
+       {"账户 工资卡 2 0", "账户 房贷卡 2 0"},
+       {"账户 工资卡 2 1 0", "账户 房贷卡 2 1 0"},
+       {},
+       [](SyncWorld& world) {
+         EXPECT_EQ(world.BookRows("select Name from TBPerson where Type=2"),
+                   Json::parse(R"([{"Name":"中国工商银行股份有限公司北京市分行海淀"}])"));
+         EXPECT_EQ(world.BookRows("select count(*) as N from TBAcctDetail where InstitutionID in "
+                                  "(select ID from TBPerson where Type=2)"),
+                   Json::parse(R"([{"N":2}])"));
+       }});
+
   return rows;
 }
 
@@ -530,6 +566,7 @@ TEST_P(SyncScenario, EndsWithBothLedgersInStep) {
   for (size_t i = 0; i < scenario.runs.size(); ++i) Run(scenario.runs[i], i);
   EXPECT_EQ(test::HandheldSummary(world_.Handheld()), scenario.handheld_end);
   EXPECT_EQ(test::DesktopSummary(world_.Desktop()), scenario.desktop_end);
+  if (scenario.check) scenario.check(world_);
 
   // Once in step, a further run changes nothing on either side.
   const State settled = Capture();
