@@ -8,7 +8,9 @@ packages=(
   libsqlite3-dev libpugixml-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
-  fonts-wqy-zenhei
+  fonts-wqy-zenhei fonts-arphic-uming
+  dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin
+  xvfb xauth locales
   clang libclang-rt-14-dev
   nlohmann-json3-dev
 )
@@ -24,4 +26,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale whose decimal separator is a comma, for the test that statement
+# numbers stay locale-free whatever the user's locale is.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

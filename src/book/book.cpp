@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
+#include "book/book_access.h"
 #include "book/book_files.h"
 #include "book/book_hooks.h"
 #include "book/book_upgrade.h"
@@ -71,13 +73,19 @@ bool ReadOnlyFile(const std::string& path) {
 }
 
 // Replaces `target` with a copy of `source` so that `target` is either the
-// old file or the complete copy, never a part of it.
+// old file or the complete copy, never a part of it. A replaced file keeps
+// its mode.
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
   namespace fs = std::filesystem;
   std::error_code error;
   const std::string scratch = target + ".~copy";
   fs::remove(scratch, error);
   if (!fs::copy_file(source, scratch, fs::copy_options::overwrite_existing, error)) {
+    fs::remove(scratch, error);
+    return false;
+  }
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && ::chmod(scratch.c_str(), old.st_mode & 07777) != 0) {
     fs::remove(scratch, error);
     return false;
   }
@@ -158,10 +166,18 @@ int TBook::OpenBook(const std::string& path) {
   if (IsOpen()) CloseBook();
   ChangeCounter() = 1;
   SetBookPath(path);
+  // A book that cannot be written is not damaged: it gets a message that says
+  // why, and no recovery touches it.
+  const std::string obstacle = BookWriteObstacle(path);
+  if (!obstacle.empty()) {
+    book_path_.clear();
+    ShowMsg(obstacle, "", 48);
+    return -1;
+  }
   try {
     return TryOpen(path);
-  } catch (const std::exception&) {
-    return Recover(path);
+  } catch (const std::exception& error) {
+    return Recover(path, error.what());
   }
 }
 
@@ -169,6 +185,14 @@ int TBook::TryOpen(const std::string& path) {
   if (connect_ == nullptr) throw std::runtime_error("没有数据库连接！");
   connect_->SetDatabase(path);
   connect_->Open();
+  // Nothing may write to a file before it is known to be a book.
+  {
+    std::vector<std::string> tables;
+    if (!TableExists(connect_, "TBSystem", &tables)) {
+      connect_->Close();
+      throw std::runtime_error("文件 " + path + " 不是账簿。");
+    }
+  }
   CurrentConnection() = &connect_;
   if (BookCompanions() != nullptr) BookCompanions()->Opened(*this);
   version_ = ReadVersion(connect_);
@@ -189,13 +213,13 @@ int TBook::TryOpen(const std::string& path) {
   return 0;
 }
 
-int TBook::Recover(const std::string& path) {
+int TBook::Recover(const std::string& path, const std::string& cause) {
   SetBookPath(path);
   // A book that failed half-way through its open is not left connected.
   if (IsOpen()) CloseBook();
-  if (!FileExists(temp_path_)) {
+  if (!offer_restore_ || !FileExists(temp_path_)) {
     book_path_.clear();
-    ShowMsg(kCannotOpen, "", 48);
+    ShowMsgWithDetail(kCannotOpen, cause, "", 48);
     return -1;
   }
   if (!AskYesNo(kRestoreQuestion)) {
@@ -208,7 +232,7 @@ int TBook::Recover(const std::string& path) {
   // after it: a failed restore keeps the one good copy.
   if (!CopyFileReplacing(temp_path_, path)) {
     book_path_.clear();
-    ShowMsg(kCannotOpen, "", 48);
+    ShowMsgWithDetail(kCannotOpen, "不能用临时副本 " + temp_path_ + " 替换账簿。", "", 48);
     return -1;
   }
   DeleteTempBook();

@@ -25,6 +25,11 @@ class TBook : public TbcObject {
   // 0 when the book is open and ready; -1 when it is not (the person has been
   // told why).
   int OpenBook(const std::string& path);
+  // Whether a book that fails to open may be restored from its temporary
+  // copy after asking (the default). Without it the open ends on the "cannot
+  // open" message and the temporary copy stays as it is.
+  void SetOfferRestore(bool offer) { offer_restore_ = offer; }
+
   // Closes the connection and releases the companions; the book path, the
   // temporary path and the temporary copy stay.
   void CloseBook();
@@ -71,7 +76,8 @@ class TBook : public TbcObject {
  private:
   void SetBookPath(const std::string& path);
   int TryOpen(const std::string& path);
-  int Recover(const std::string& path);
+  // `cause`: what made the open fail, shown as the detail of a message box.
+  int Recover(const std::string& path, const std::string& cause);
   void RefreshPrices();
   void EnsureDefaultBudget();
   void Disconnect();
@@ -81,6 +87,7 @@ class TBook : public TbcObject {
   std::string book_path_;
   std::string version_;
   TDBConnect* connect_;
+  bool offer_restore_ = true;
 };
 
 }  // namespace quillo

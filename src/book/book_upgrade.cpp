@@ -4,6 +4,7 @@
 
 #include "book/book.h"
 #include "book/book_version.h"
+#include "book/engine_error.h"
 #include "book/system_rows.h"
 #include "platform/format.h"
 #include "platform/text_helpers.h"
@@ -50,18 +51,76 @@ void RunBookUpgrade(TBook& book) {
 TBookUpgrade::TBookUpgrade(TBook& book) : book_(book) {}
 
 void TBookUpgrade::Run() {
+  // The 4.06 step makes one transaction of each version it records.
   Upgrade406BookStructure();
-  UpgradeTo41();
-  UpgradeTo42();
-  UpgradeTo43();
-  UpgradeTo44();
-  UpgradeTo45();
-  UpgradeTo46();
-  UpgradeTo47();
-  UpgradeTo48();
-  UpgradeTo49();
-  UpgradeTo50();
-  RepairAcctRelations();
+  Step([this] { UpgradeTo41(); });
+  Step([this] { UpgradeTo42(); });
+  Step([this] { UpgradeTo43(); });
+  Step([this] { UpgradeTo44(); });
+  Step([this] { UpgradeTo45(); });
+  Step([this] { UpgradeTo46(); });
+  Step([this] { UpgradeTo47(); });
+  Step([this] { UpgradeTo48(); });
+  Step([this] { UpgradeTo49(); });
+  Step([this] { UpgradeTo50(); });
+  Step([this] { RepairAcctRelations(); });
+}
+
+std::function<void()>& TBookUpgrade::StatementHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void TBookUpgrade::Step(const std::function<void()>& body) {
+  Begin();
+  TDBConnect* connect = book_.Connection();
+  // A step is one transaction: a failure or a kill leaves the book at the
+  // end of the step before, and the next open goes on from there.
+  const bool own = connect->BeginTrans();
+  const bool outer = in_step_;
+  in_step_ = own || outer;
+  try {
+    body();
+    if (own) connect->CommitTrans();
+  } catch (...) {
+    query_.Close();
+    second_.Close();
+    if (own && connect->InTransaction()) connect->RollbackTrans();
+    in_step_ = outer;
+    throw;
+  }
+  in_step_ = outer;
+}
+
+void TBookUpgrade::AfterStatement() {
+  // The engine ends a transaction by itself on a full disk or an I/O error;
+  // the step must not go on outside it and record a version it did not reach.
+  if (in_step_ && !book_.Connection()->InTransaction()) {
+    throw EngineError("The upgrade step's transaction was ended by the database engine.");
+  }
+  if (StatementHook()) StatementHook()();
+}
+
+void TBookUpgrade::Exec(const std::string& sql) {
+  query_.ExecSQL(sql);
+  AfterStatement();
+}
+
+void TBookUpgrade::AddColumn(const std::string& table, const std::string& column,
+                             const std::string& type) {
+  query_.AddColumn(table, column, type);
+  AfterStatement();
+}
+
+void TBookUpgrade::AlterColumn(const std::string& table, const std::string& column,
+                               const std::string& type) {
+  query_.AlterColumn(table, column, type);
+  AfterStatement();
+}
+
+void TBookUpgrade::Post(TBaseQuery& query) {
+  query.Post();
+  AfterStatement();
 }
 
 void TBookUpgrade::Begin() {
@@ -81,6 +140,7 @@ bool TBookUpgrade::InRange(int low, int high) const {
 
 void TBookUpgrade::Record(const std::string& version) {
   WriteVersion(query_, version);
+  AfterStatement();
   book_.SetVersionField(version);
 }
 
@@ -98,7 +158,7 @@ void TBookUpgrade::EnsureColumn(const std::string& table, const std::string& col
                                 const std::string& type,
                                 const std::vector<std::string>& statements) {
   if (HasField(table, column)) return;
-  query_.AddColumn(table, column, type);
+  AddColumn(table, column, type);
   for (const std::string& sql : statements) Exec(sql);
 }
 
@@ -108,41 +168,53 @@ void TBookUpgrade::Upgrade406BookStructure() {
   const int v = VersionNumber();
   if (v >= 40600) return;
   if (v < 40300) {
-    EnsureColumn("TBCategory", "HideFlag", "Byte",
-                 {"update TBCategory set HideFlag=1 where CType>0 and ID<100",
-                  "update TBCategory set HideFlag=0 where CType>0 and ID>=100"});
-    query_.AlterColumn("TBSystem", "NameValue", "String(50)");
-    Record("4.03");
+    Step([this] { Upgrade403(); });
   }
   if (v < 40400) {
-    EnsureColumn("TBStdAcct", "HideFlag", "Byte", {"update TBStdAcct set HideFlag=0"});
-    EnsureColumn("TBAcctDetail", "Password", "string|20", {});
-    EnsureColumn("TBAcctDetail", "Note", "string|200", {});
-    EnsureColumn("TBPerson", "Icon", "Integer",
-                 {Format("update TBPerson set Icon=-1 where Type<>%d", {2}),
-                  Format("update TBPerson set Icon=0 where Type=%d", {2})});
-    Record("4.04");
+    Step([this] { Upgrade404(); });
   }
+  Step([this, v] { Upgrade406(v); });
+}
+
+void TBookUpgrade::Upgrade403() {
+  EnsureColumn("TBCategory", "HideFlag", "Byte",
+               {"update TBCategory set HideFlag=1 where CType>0 and ID<100",
+                "update TBCategory set HideFlag=0 where CType>0 and ID>=100"});
+  AlterColumn("TBSystem", "NameValue", "String(50)");
+  Record("4.03");
+}
+
+void TBookUpgrade::Upgrade404() {
+  EnsureColumn("TBStdAcct", "HideFlag", "Byte", {"update TBStdAcct set HideFlag=0"});
+  EnsureColumn("TBAcctDetail", "Password", "string|20", {});
+  EnsureColumn("TBAcctDetail", "Note", "string|200", {});
+  EnsureColumn("TBPerson", "Icon", "Integer",
+               {Format("update TBPerson set Icon=-1 where Type<>%d", {2}),
+                Format("update TBPerson set Icon=0 where Type=%d", {2})});
+  Record("4.04");
+}
+
+// Sub-steps c, d and e: the frequencies (they record nothing of their own),
+// the 4.06 structure and the space repair, which a later open would not redo.
+void TBookUpgrade::Upgrade406(int v) {
   if (v < 40500) RepairCategoryFrequencies();
-  if (v < 40600) {
-    EnsureColumn("TBStdAcct", "WriteOff", "Byte", {"update TBStdAcct set WriteOff=0"});
-    EnsureColumn("TBDepositAcct", "RemindFlag", "Byte", {"update TBDepositAcct set RemindFlag=1"});
-    EnsureColumn("TBTransaction", "UpdateTime", "DateTime",
-                 {"update TBTransaction set UpdateTime=[TDate]"});
-    if (!HasTable("TBDebtRate")) {
-      Exec(
-          "create table TBDebtRate(ID AUTOINCREMENT, AcctID LONG, TDate DATETIME, Rate LONG, "
-          "CONSTRAINT TBDebtRateCSTR PRIMARY KEY(ID))");
-    }
-    if (!HasTable("TBAcctTransFee")) {
-      Exec(
-          "create table TBAcctTransFee(ID AUTOINCREMENT, AcctID LONG,  Type LONG, YJFL DOUBLE, "
-          "YHSL DOUBLE, ZDYJ DOUBLE, GHF DOUBLE,  FJF DOUBLE, JSFL DOUBLE, JSFSX DOUBLE, JYGF "
-          "DOUBLE,  CONSTRAINT TBAcctTransFeeCSTR PRIMARY KEY(ID))");
-    }
-    Exec("create table TBBeta(ID Bit)");
-    Record("4.06");
+  EnsureColumn("TBStdAcct", "WriteOff", "Byte", {"update TBStdAcct set WriteOff=0"});
+  EnsureColumn("TBDepositAcct", "RemindFlag", "Byte", {"update TBDepositAcct set RemindFlag=1"});
+  EnsureColumn("TBTransaction", "UpdateTime", "DateTime",
+               {"update TBTransaction set UpdateTime=[TDate]"});
+  if (!HasTable("TBDebtRate")) {
+    Exec(
+        "create table TBDebtRate(ID AUTOINCREMENT, AcctID LONG, TDate DATETIME, Rate LONG, "
+        "CONSTRAINT TBDebtRateCSTR PRIMARY KEY(ID))");
   }
+  if (!HasTable("TBAcctTransFee")) {
+    Exec(
+        "create table TBAcctTransFee(ID AUTOINCREMENT, AcctID LONG,  Type LONG, YJFL DOUBLE, "
+        "YHSL DOUBLE, ZDYJ DOUBLE, GHF DOUBLE,  FJF DOUBLE, JSFL DOUBLE, JSFSX DOUBLE, JYGF "
+        "DOUBLE,  CONSTRAINT TBAcctTransFeeCSTR PRIMARY KEY(ID))");
+  }
+  Exec("create table TBBeta(ID Bit)");
+  Record("4.06");
   for (const auto& [table, column] : SpaceRepairColumns()) RepairSpaces(table, column);
   Exec("update TBStdAcct set WriteOff=0 where IsNull(WriteOff)");
 }
@@ -163,6 +235,7 @@ void TBookUpgrade::RepairCategoryFrequencies() {
       const std::int64_t id = query_.FieldByName("Id")->AsInteger();
       second_.ExecSQL(
           Format("update TBCategory set Freq=%d where ID=%d", {n, static_cast<long long>(id)}));
+      AfterStatement();
       n -= 10;
       query_.Next();
     }
@@ -182,7 +255,7 @@ void TBookUpgrade::RepairSpaces(const std::string& table, const std::string& col
     if (!value.empty()) {
       query_.Edit();
       field->SetAsString(UnderscoreOuterSpaces(value));
-      query_.Post();
+      Post(query_);
     }
     query_.Next();
   }
@@ -198,28 +271,28 @@ void TBookUpgrade::UpgradeTo41() {
   Exec(
       "update TBCategory set CName=\"对账支出\",CType=2,Description=\"系统预置类目，不能修改删除\","
       "HideFlag=1,Freq=0 where ID=7");
-  query_.AlterColumn("TBPerson", "Connect", "String(100)");
+  AlterColumn("TBPerson", "Connect", "String(100)");
   Record("4.1");
 }
 
 void TBookUpgrade::UpgradeTo42() {
   Begin();
   if (!InRange(41000, 42000)) return;
-  query_.AlterColumn("TBAcctDetail", "AcctNo", "String(50)");
-  query_.AlterColumn("TBAcctDetail", "CardNo", "String(50)");
-  query_.AlterColumn("TBAcctDetail", "ClientNo", "String(50)");
-  query_.AlterColumn("TBStdAcct", "Name", "String(100)");
+  AlterColumn("TBAcctDetail", "AcctNo", "String(50)");
+  AlterColumn("TBAcctDetail", "CardNo", "String(50)");
+  AlterColumn("TBAcctDetail", "ClientNo", "String(50)");
+  AlterColumn("TBStdAcct", "Name", "String(100)");
   if (!HasTable("TBMemoTemp")) {
     Exec(
         "create table TBMemoTemp(ID AUTOINCREMENT, IsSys Bit Default no, IsHiden Bit default no, "
         "CONSTRAINT TBMemoTempCSTR PRIMARY KEY(ID))");
-    query_.AddColumn("TBMemoTemp", "Name", "String|100");
+    AddColumn("TBMemoTemp", "Name", "String|100");
   }
   if (!HasTable("TBGoalSetting")) {
     Exec(
         "create table TBGoalSetting(ID AUTOINCREMENT, BeginDate date, EndDate date, GoalValue "
         "currency, GoalType LONG, CONSTRAINT TBGoalSettingCSTR PRIMARY KEY(ID))");
-    query_.AddColumn("TBGoalSetting", "Name", "String|100");
+    AddColumn("TBGoalSetting", "Name", "String|100");
   }
   if (!HasTable("TBGoalAcctRelation")) {
     Exec(
@@ -233,13 +306,13 @@ void TBookUpgrade::UpgradeTo42() {
 void TBookUpgrade::UpgradeTo43() {
   Begin();
   if (!InRange(42000, 43000)) return;
-  query_.AddColumn("TBPlanTransaction", "AcctNo1", "Integer");
-  query_.AddColumn("TBPlanTransaction", "Sum1", "Currency");
-  query_.AddColumn("TBPlanTransaction", "AssetID1", "Integer");
-  query_.AddColumn("TBPlanTransaction", "AcctNo2", "Integer");
-  query_.AddColumn("TBPlanTransaction", "Sum2", "Currency");
-  query_.AddColumn("TBPlanTransaction", "AssetID2", "Integer");
-  query_.AddColumn("TBPlanTransaction", "UpdateTime", "datetime");
+  AddColumn("TBPlanTransaction", "AcctNo1", "Integer");
+  AddColumn("TBPlanTransaction", "Sum1", "Currency");
+  AddColumn("TBPlanTransaction", "AssetID1", "Integer");
+  AddColumn("TBPlanTransaction", "AcctNo2", "Integer");
+  AddColumn("TBPlanTransaction", "Sum2", "Currency");
+  AddColumn("TBPlanTransaction", "AssetID2", "Integer");
+  AddColumn("TBPlanTransaction", "UpdateTime", "datetime");
   Exec("update TBCategory set HideFlag = 0 where CName=\"利息收入\" or CName=\"利息支出\"");
   Record("4.3");
 }
@@ -269,13 +342,13 @@ void TBookUpgrade::UpgradeTo46() {
   Begin();
   if (!InRange(45000, 46000)) return;
   if (HasField("TBStatement", "Description")) {
-    query_.AlterColumn("TBStatement", "Description", "String(100)");
+    AlterColumn("TBStatement", "Description", "String(100)");
     Exec(
         "update TBStatement a, TBTransaction b  set a.Description=b.Description where "
         "a.TransID=b.id and b.TransType<>3 and len(b.description)>50");
   }
   if (HasField("TBPlanStatement", "Description")) {
-    query_.AlterColumn("TBPlanStatement", "Description", "String(100)");
+    AlterColumn("TBPlanStatement", "Description", "String(100)");
     Exec(
         "update TBPlanStatement a, TBPlanTransaction b  set a.Description=b.Description where "
         "a.TransID=b.id and b.TransType<>3 and len(b.description)>50");
@@ -323,6 +396,7 @@ void TBookUpgrade::UpgradeTo49() {
       const long long id = query_.FieldByName("TransObjID")->AsInteger();
       second_.ExecSQL(Format("update TBStdTransObject set ObjName=\"%s\" where TransObjID=%d",
                              {DoubleQuotes(name), id}));
+      AfterStatement();
       query_.Next();
     }
     query_.Close();
@@ -333,7 +407,7 @@ void TBookUpgrade::UpgradeTo49() {
 void TBookUpgrade::UpgradeTo50() {
   Begin();
   if (!InRange(49000, 50000)) return;
-  query_.AlterColumn("TBTransaction", "FIID", "String(50)");
+  AlterColumn("TBTransaction", "FIID", "String(50)");
   Record("5.0");
 }
 
@@ -366,14 +440,14 @@ void TBookUpgrade::RepairAcctRelations() {
       query_.Next();
     }
   }
-  query_.ExecSQL(Format("delete * from TBAcctRelation where AcctID in (%s)", {ids}));
+  Exec(Format("delete * from TBAcctRelation where AcctID in (%s)", {ids}));
   if (!query_.OpenSQL("select * from TBAcctRelation")) return;
   for (const std::string& pair : kept) {
     const std::size_t bar = pair.find('|');
     query_.Append();
     query_.FieldByName("AcctID")->SetAsInteger(ParseWholeNumber(pair.substr(0, bar)).value_or(0));
     query_.FieldByName("GroupID")->SetAsInteger(ParseWholeNumber(pair.substr(bar + 1)).value_or(0));
-    query_.Post();
+    Post(query_);
   }
   query_.Close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,26 @@ class TBookUpgrade {
   // frequencies 1000, 998 and 996.
   void RepairCategoryFrequencies();
 
+  // Called after every statement an upgrade step runs (tests stop the
+  // process there to show that a step is all or nothing). Empty: none.
+  static std::function<void()>& StatementHook();
+
  private:
+  // Runs `body` as one transaction of the book (within the transaction of an
+  // enclosing step when there is one); a failure rolls it back and
+  // propagates.
+  void Step(const std::function<void()>& body);
+  // The sub-steps of the 4.06 step that record a version, each a step of its
+  // own; `v` is the version number at the start of the 4.06 step.
+  void Upgrade403();
+  void Upgrade404();
+  void Upgrade406(int v);
+  // After each statement: a step whose transaction the engine ended stops
+  // here; then the test hook.
+  void AfterStatement();
+  void AddColumn(const std::string& table, const std::string& column, const std::string& type);
+  void AlterColumn(const std::string& table, const std::string& column, const std::string& type);
+  void Post(TBaseQuery& query);
   // Checks that the book is open and binds the queries to its connection.
   void Begin();
   int VersionNumber() const;
@@ -56,11 +76,12 @@ class TBookUpgrade {
   // When table.column is missing: add it with `type`, then run `statements`.
   void EnsureColumn(const std::string& table, const std::string& column, const std::string& type,
                     const std::vector<std::string>& statements);
-  void Exec(const std::string& sql) { query_.ExecSQL(sql); }
+  void Exec(const std::string& sql);
 
   TBook& book_;
   TBaseQuery query_;
   TBaseQuery second_;
+  bool in_step_ = false;
 };
 
 }  // namespace quillo

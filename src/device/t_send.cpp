@@ -33,11 +33,14 @@ void TSend::Execute() {
   int attempt = 0;
   bool done = false;
   // One pass tries the ledger file, then the price file; the first pass in
-  // which either arrived completely ends the work.
-  do {
+  // which the ledger file arrived completely ends the work. A price file alone
+  // is no sync: the device would keep its old ledger. No copy starts after a
+  // stop was requested.
+  while (!Terminated()) {
     if (SendFile(FLocalDataFile, FRemoteDataFile, kLedger, attempt)) done = true;
-    if (send_price_ && SendFile(FLocalPriceFile, FRemotePriceFile, kPrice, attempt)) done = true;
-  } while (!done && !Terminated() && attempt <= kMaxFailures);
+    if (send_price_ && !Terminated()) SendFile(FLocalPriceFile, FRemotePriceFile, kPrice, attempt);
+    if (done || attempt > kMaxFailures) break;
+  }
   SetReturnValue(done ? 1 : 0);
 }
 

@@ -8,9 +8,10 @@
 namespace quillo {
 
 // Copies the new handheld ledger file, and a closing-price file when one is
-// given, from the desktop to the device. Result 1 when a pass copied either
-// file completely, else 0 after the failure count passed 3 or a stop was
-// requested. It uses the device connection the receive worker established.
+// given, from the desktop to the device. Result 1 when a pass copied the
+// ledger file completely, else 0 after the failure count passed 3 or a stop
+// was requested (no copy starts after a stop). It uses the device connection the receive worker
+// established.
 class TSend : public TransferWorker {
  public:
   // The paths are UTF-8; the device paths go to the device in UTF-16. An

@@ -40,13 +40,19 @@ void TBaseObject::Clear() {
 }
 
 bool TBaseObject::Load(int id) {
+  // One object serves many rows: nothing of a row read before, nor half of
+  // a row that failed to read, may survive a load.
+  ClearForLoad();
   try {
-    if (!LoadRow(id)) return false;
-    Loaded = true;
-    return true;
+    if (LoadRow(id)) {
+      Loaded = true;
+      return true;
+    }
   } catch (const std::exception&) {
-    return false;
   }
+  ClearForLoad();
+  Loaded = false;
+  return false;
 }
 
 bool TBaseObject::Save() {

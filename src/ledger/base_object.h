@@ -30,8 +30,10 @@ class TBaseObject : public TbcObject {
   TBaseObject(const TBaseObject&) = delete;
   TBaseObject& operator=(const TBaseObject&) = delete;
 
-  // Reads the row with key `id` and its satellite rows; true on success,
-  // false when the row is missing or reading failed. Sets Loaded on success.
+  // Reads the row with key `id` and its satellite rows into a cleared
+  // object (ClearForLoad); true on success, false when the row is missing or
+  // reading failed. Sets Loaded on success; on failure the object is cleared
+  // again and Loaded is false.
   bool Load(int id);
   // ID 0: inserts the row and takes its new key; otherwise updates the row by
   // key; then writes the satellite rows. True on success.
@@ -52,6 +54,9 @@ class TBaseObject : public TbcObject {
   virtual bool LoadRow(int id);
   virtual bool SaveRows();
   virtual bool DeleteRows();
+  // What Load resets before it reads and after it fails: Clear, unless a
+  // class's Clear keeps a field that a loaded row sets.
+  virtual void ClearForLoad() { Clear(); }
 
   TLfQuery& Query() { return *query_; }
   bool OwnsQuery() const { return ownsQuery_; }

@@ -6,6 +6,10 @@
 
 namespace quillo {
 
+std::string DynamicLibrary::InstalledLibraryFolder() {
+  return QUILLO_INSTALLED_LIBRARY_FOLDER;
+}
+
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name, std::string* error) {
   if (name.empty()) {
     if (error != nullptr) *error = "no library name";
@@ -13,8 +17,14 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name, st
   }
   std::string path = name;
   if (name.find('/') == std::string::npos) {
-    const std::string local = ProgramFolder() + "/" + name;
-    if (FileExists(local)) path = local;
+    for (const std::string& folder :
+         {ProgramFolder(), ProgramFolder() + "/" + InstalledLibraryFolder()}) {
+      const std::string local = folder + "/" + name;
+      if (FileExists(local)) {
+        path = local;
+        break;
+      }
+    }
   }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -6,10 +6,15 @@
 namespace quillo {
 
 // A shared library loaded at run time. A bare file name is looked for in the
-// program's folder first, then where the system's loader looks; a name with a
-// delimiter is loaded as given.
+// program's folder first, then in the program's private library folder of an
+// installation (<prefix>/lib/quillo-sync beside <prefix>/bin), then where the
+// system's loader looks; a name with a delimiter is loaded as given.
 class DynamicLibrary {
  public:
+  // The programs' private library folder of an installation, relative to the
+  // program's folder: ../lib/<architecture>/quillo-sync.
+  static std::string InstalledLibraryFolder();
+
   // Nothing when the library cannot be loaded; `error` then says why.
   static std::unique_ptr<DynamicLibrary> Load(const std::string& name,
                                               std::string* error = nullptr);

@@ -8,6 +8,16 @@ void ShowMsg(const std::string& text, const std::string& caption, int flags) {
   CurrentUiHost().MessageBox(text, caption.empty() ? kDefaultCaption : caption, flags);
 }
 
+void ShowMsgWithDetail(const std::string& text, const std::string& detail,
+                       const std::string& caption, int flags) {
+  const std::string shown = caption.empty() ? kDefaultCaption : caption;
+  if (detail.empty()) {
+    CurrentUiHost().MessageBox(text, shown, flags);
+  } else {
+    CurrentUiHost().MessageBoxWithDetail(text, shown, flags, detail);
+  }
+}
+
 void ShowMsgFmt(const std::string& format, std::initializer_list<FormatArg> args, int flags,
                 const std::string& caption) {
   ShowMsg(Format(format, args), caption, flags);

@@ -14,6 +14,11 @@ inline constexpr const char* kDefaultCaption = "Quillo家庭理财 Arden版";
 // means the default caption.
 void ShowMsg(const std::string& text, const std::string& caption = "", int flags = 48);
 
+// ShowMsg with a detail below the text: the cause of a failure where the
+// message itself has no room for it. An empty detail shows the box alone.
+void ShowMsgWithDetail(const std::string& text, const std::string& detail,
+                       const std::string& caption = "", int flags = 48);
+
 // Formats `format` with `args` (see Format) and shows it with ShowMsg.
 void ShowMsgFmt(const std::string& format, std::initializer_list<FormatArg> args, int flags = 48,
                 const std::string& caption = "");

@@ -1,6 +1,8 @@
 #include "platform/scripted_ui_host.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 namespace quillo {
 
@@ -19,14 +21,21 @@ void ScriptedUiHost::QueuePasswordCancel() {
 }
 
 int ScriptedUiHost::MessageBox(const std::string& text, const std::string& caption, int flags) {
-  boxes_.push_back({text, caption, flags});
+  boxes_.push_back({text, caption, flags, ""});
   if ((flags & 0xF) != kMbYesNo) return kIdOk;
-  bool yes = false;
+  bool yes = default_yes_;
   if (!yes_no_.empty()) {
     yes = yes_no_.front();
     yes_no_.pop_front();
   }
   return yes ? kIdYes : kIdNo;
+}
+
+int ScriptedUiHost::MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                                         int flags, const std::string& detail) {
+  const int answer = MessageBox(text, caption, flags);
+  boxes_.back().detail = detail;
+  return answer;
 }
 
 int ScriptedUiHost::AskPassword(std::string& text) {
@@ -37,6 +46,42 @@ int ScriptedUiHost::AskPassword(std::string& text) {
   if (!confirmed) return 2;
   text = typed;
   return 1;
+}
+
+void ScriptedUiHost::SetPairingNames(std::vector<std::string> names) {
+  pairing_names_ = std::move(names);
+  pairing_ticks_ = PairingTicks::kNamed;
+}
+
+bool ScriptedUiHost::AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) {
+  pairing_lists_.push_back(accounts);
+  if (pairing_price_file_) price_file = *pairing_price_file_;
+  if (pairing_cancel_) return false;
+  if (pairing_ticks_ == PairingTicks::kNamed) {
+    for (const std::string& name : pairing_names_) {
+      const bool listed =
+          std::any_of(accounts.begin(), accounts.end(),
+                      [&name](const AcctChoice& line) { return line.name == name; });
+      if (!listed) throw std::runtime_error("同步账户列表中没有账户：" + name);
+    }
+  }
+  for (AcctChoice& line : accounts) {
+    switch (pairing_ticks_) {
+      case PairingTicks::kAsListed:
+        break;
+      case PairingTicks::kAll:
+        line.checked = true;
+        break;
+      case PairingTicks::kNone:
+        line.checked = false;
+        break;
+      case PairingTicks::kNamed:
+        line.checked = std::find(pairing_names_.begin(), pairing_names_.end(), line.name) !=
+                       pairing_names_.end();
+        break;
+    }
+  }
+  return true;
 }
 
 void ScriptedUiHost::SetBusyCursor(bool busy) {

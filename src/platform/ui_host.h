@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quillo {
 
@@ -18,6 +19,14 @@ inline constexpr int kIdCancel = 2;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
+// One line of the account pairing list: the account's name and its tick.
+struct AcctChoice {
+  std::string name;
+  bool checked = false;
+
+  bool operator==(const AcctChoice&) const = default;
+};
+
 // Everything the sync engine asks of a user interface. The engine never calls a
 // window directly: the Qt shell implements this with real dialogs, tests and the
 // command-line front end with scripted answers.
@@ -29,10 +38,25 @@ class UiHost {
 
   // A modal message box; returns kIdOk, kIdYes or kIdNo.
   virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+  // The same box with a detail below its text (the cause of a failure, in the
+  // engine's or the system's words). A host that cannot show one shows the
+  // box alone.
+  virtual int MessageBoxWithDetail(const std::string& text, const std::string& caption, int flags,
+                                   const std::string& detail) {
+    (void)detail;
+    return MessageBox(text, caption, flags);
+  }
 
   // The handheld password prompt: 1 with `text` set when confirmed, 2 (and
   // `text` untouched) when cancelled.
   virtual int AskPassword(std::string& text) = 0;
+
+  // The account pairing dialog: shows `accounts` with their ticks, lets the
+  // user change the ticks, and through its closing-price option sets or
+  // clears `price_file` at once (also when the dialog is then cancelled).
+  // True when confirmed, with the ticks in `accounts` as the user left them;
+  // false when cancelled or closed.
+  virtual bool AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) = 0;
 
   virtual void SetBusyCursor(bool busy) = 0;
   virtual void SetStatusText(const std::string& text) = 0;

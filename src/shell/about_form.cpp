@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "shell/app_title.h"
+#include "platform/app_title.h"
 #include "shell/link_label.h"
 #include "shell/shell_font.h"
 #include "shell/shell_pictures.h"

@@ -10,10 +10,10 @@
 #include <exception>
 
 #include "book/settings.h"
+#include "platform/app_title.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "shell/about_form.h"
-#include "shell/app_title.h"
 #include "shell/file_copy_animation.h"
 #include "shell/shell_font.h"
 #include "shell/shell_pictures.h"

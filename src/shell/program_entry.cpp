@@ -2,10 +2,12 @@
 
 #include <QApplication>
 
+#include "device/device_link.h"
+#include "ledger/ledger_book_companions.h"
+#include "platform/app_title.h"
+#include "platform/install_check.h"
 #include "platform/messages.h"
 #include "platform/named_mutex.h"
-#include "shell/app_title.h"
-#include "shell/install_check.h"
 #include "shell/main_form.h"
 #include "shell/qt_translation.h"
 #include "shell/qt_ui_host.h"
@@ -27,6 +29,7 @@ int RunShell() {
 
   QtUiHost host;
   SetCurrentUiHost(&host);
+  InstallLedgerBookCompanions();
   int exit_code = 0;
   if (!DesktopProgramInstalled()) {
     ShowMsg(kNotInstalledMessage, "", kMbIconExclamation);
@@ -50,6 +53,8 @@ int RunProgram(int& argc, char** argv) {
   CreateAppMutex();
   int exit_code = 0;
   {
+    // The device library is released at program end, after every worker.
+    DeviceLinkScope device_link;
     QApplication app(argc, argv);
     exit_code = RunShell();
   }

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "shell/pda_password_form.h"
+#include "shell/select_sync_acct_form.h"
 #include "shell/shell_font.h"
 
 namespace quillo {
@@ -110,6 +111,10 @@ int QtUiHost::MessageBox(const std::string& text, const std::string& caption, in
 
 int QtUiHost::AskPassword(std::string& text) {
   return AskPDAPassword(text);
+}
+
+bool QtUiHost::AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) {
+  return ShowSelectSyncAcct(accounts, price_file);
 }
 
 void QtUiHost::SetBusyCursor(bool busy) {

@@ -38,6 +38,7 @@ class QtUiHost : public UiHost {
 
   int MessageBox(const std::string& text, const std::string& caption, int flags) override;
   int AskPassword(std::string& text) override;
+  bool AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) override;
   void SetBusyCursor(bool busy) override;
   void SetStatusText(const std::string& text) override;
   void ProcessMessages() override;

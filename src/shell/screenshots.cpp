@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "platform/app_title.h"
+#include "platform/install_check.h"
 #include "platform/messages.h"
 #include "shell/about_form.h"
-#include "shell/app_title.h"
 #include "shell/file_copy_animation.h"
-#include "shell/install_check.h"
 #include "shell/main_form.h"
 #include "shell/pda_password_form.h"
 #include "shell/qt_ui_host.h"

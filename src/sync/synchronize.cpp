@@ -1,17 +1,36 @@
 #include "sync/synchronize.h"
 
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
 
+#include "device/device_link.h"
+#include "device/rapi_binding.h"
+#include "device/t_receive.h"
+#include "device/t_send.h"
+#include "handheld/handheld_layout.h"
+#include "platform/format.h"
 #include "platform/messages.h"
 #include "platform/path_helpers.h"
 #include "platform/paths.h"
 #include "platform/ui_host.h"
 #include "platform/window_search.h"
+#include "sync/acct_pairing.h"
+#include "sync/book_version_check.h"
+#include "sync/staging_tables.h"
+#include "sync/sync_stamp.h"
 
 namespace quillo {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 TSynchronize* g_current = nullptr;
+
+constexpr int kPasswordPrompts = 3;
+// The longest a waiting loop waits for the user interface in one pass: the
+// loops wake at once for a worker's hand-over, this only bounds a pass.
+constexpr TSynchronize::Milliseconds kLongestPass{1000};
 
 // `path` with its extension (from the last '.' of the file name) replaced by
 // `ext`; a name without extension gets `ext` appended.
@@ -26,6 +45,16 @@ void DeleteFileIfExists(const std::string& path) {
   if (FileExists(path)) std::remove(path.c_str());
 }
 
+// A failure of the run: the message to show (none when the step showed its
+// own text already).
+struct RunFailure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& message = "") {
+  throw RunFailure{message};
+}
+
 }  // namespace
 
 TSynchronize::TSynchronize() {
@@ -38,16 +67,25 @@ TSynchronize::TSynchronize() {
   connect_owner_ = std::make_unique<TDBConnect>();
   FConnect = connect_owner_.get();
   CurrentConnection() = &FConnect;
+  FBook = std::make_unique<TBook>(FConnect);
+  // A run never offers to restore a book from its temporary copy: that copy
+  // is the desktop program's way back and stays as it is.
+  FBook->SetOfferRestore(false);
   FQuery = std::make_unique<TLfQuery>();
+  FPDAFile = std::make_unique<TPDADataFile>();
 }
 
 TSynchronize::~TSynchronize() {
+  // A worker still running delivers its notification to this object.
+  CloseDeviceLink();
   DeleteFileIfExists(FTempFileName);
   FRegistry.CloseKey();
   FQuery.reset();
+  FBook.reset();
   if (CurrentConnection() == &FConnect) CurrentConnection() = nullptr;
   FConnect = nullptr;
   connect_owner_.reset();
+  FPDAFile.reset();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -61,12 +99,110 @@ void TSynchronize::DoStatus(const std::string& text) {
   CurrentUiHost().ProcessMessages();
 }
 
-// The run's entry point. What stands here: the refusal while the desktop
-// program holds the book, the busy cursor and the final clean-up that every
-// later exit passes through. The steps between them (opening the book,
-// staging tables, receive, import, password, pairing, reconciliation, export,
-// send) are not built yet, so the run ends as failed without touching the
-// book or the device.
+void TSynchronize::StartWorker(
+    const std::function<TransferWorker*(std::function<void(int)>)>& start) {
+  FWorkerDone = false;
+  const std::uint64_t serial = ++worker_serial_;
+  worker_ = start([this, serial](int result) {
+    if (serial != worker_serial_) return;
+    worker_result_ = result;
+    worker_ = nullptr;
+    WorkerDone();
+  });
+}
+
+bool TSynchronize::WaitForWorker(Clock::time_point started, Milliseconds bound) {
+  UiHost& ui = CurrentUiHost();
+  while (!FWorkerDone) {
+    const auto left = bound - std::chrono::duration_cast<Milliseconds>(Clock::now() - started);
+    if (left <= Milliseconds::zero()) return false;
+    ui.WaitForMessages(static_cast<int>(std::min(left, kLongestPass).count()));
+  }
+  return true;
+}
+
+void TSynchronize::PauseProcessingMessages(Milliseconds pause) {
+  const auto until = Clock::now() + pause;
+  UiHost& ui = CurrentUiHost();
+  for (auto now = Clock::now(); now < until; now = Clock::now()) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(until - now) + Milliseconds(1);
+    ui.WaitForMessages(static_cast<int>(std::min(left, kLongestPass).count()));
+  }
+}
+
+// The receive phase: a worker that ends without a result is started again
+// after a pause; one bound covers the first worker and every restart. The
+// worker's result: above 0 copied, below 0 failed (its status text says why).
+int TSynchronize::ReceiveHandheldFile() {
+  auto start = [this](std::function<void(int)> done) -> TransferWorker* {
+    return StartReceive(FTempFileName, kDeviceLedgerFile, StatusCallback,
+                        [done](TransferWorker&, int result) { done(result); });
+  };
+  StartWorker(start);
+  const auto started = Clock::now();
+  for (;;) {
+    if (!WaitForWorker(started, bounds_.receive)) {
+      ShowMsg("同步失败：读取PDA中的数据超时，请确认PDA是否连接到PC上！");
+      try {
+        if (worker_ != nullptr) worker_->Terminate();
+      } catch (...) {
+      }
+      // Its notification, should it still come, belongs to no wait.
+      worker_ = nullptr;
+      ++worker_serial_;
+      return -1;
+    }
+    if (worker_result_ != 0) return worker_result_;
+    PauseProcessingMessages(bounds_.restart_pause);
+    StartWorker(start);
+  }
+}
+
+// At most three prompts; a cancel or the right password ends them. The
+// password is compared with the text typed at the last confirmed prompt.
+bool TSynchronize::CheckPassword() {
+  const std::string password = FPDAFile->GetPassword();
+  if (password.empty()) return true;
+  std::string typed;
+  UiHost& ui = CurrentUiHost();
+  for (int prompt = 0; prompt < kPasswordPrompts; ++prompt) {
+    std::string text;
+    if (ui.AskPassword(text) != 1) break;
+    typed = text;
+    if (typed == password) break;
+  }
+  return typed == password;
+}
+
+// The send phase: true when the new ledger file reached the device. When the
+// bound passes, the worker is asked to stop and waited for: a ledger copy
+// that completed meanwhile still counts, so that the book and the device
+// agree about whether the run happened.
+bool TSynchronize::SendFiles() {
+  StartWorker([this](std::function<void(int)> done) -> TransferWorker* {
+    return StartSend(FTempFileName, kDeviceLedgerFile, FPriceFileName, kDevicePriceFile,
+                     StatusCallback, [done](TransferWorker&, int result) { done(result); });
+  });
+  if (!WaitForWorker(Clock::now(), bounds_.send)) {
+    try {
+      if (worker_ != nullptr) worker_->Terminate();
+    } catch (...) {
+    }
+    UiHost& ui = CurrentUiHost();
+    while (!FWorkerDone) ui.WaitForMessages(static_cast<int>(kLongestPass.count()));
+  }
+  return worker_result_ > 0;
+}
+
+bool TSynchronize::ShowAcctPairing() {
+  TSyncAcctList list = FillAcctList();
+  std::vector<AcctChoice> choices = AcctChoices(list);
+  if (!CurrentUiHost().AskAcctPairing(choices, FPriceFileName)) return false;
+  ApplyAcctChoices(choices, list);
+  SavePairing(list);
+  return true;
+}
+
 int TSynchronize::RunSync() {
   int result = -1;
   if (FindWindowByClass("TLarkfield4").has_value() &&
@@ -79,15 +215,81 @@ int TSynchronize::RunSync() {
 
   UiHost& ui = CurrentUiHost();
   ui.SetBusyCursor(true);
+  converted_price_file_.clear();
 
-  // Final clean-up, the one way out of a run once the cursor has changed.
-  if (result == 0) {
-    DoStatus("数据同步完成");
-    ShowMsg("数据同步完成！");
-  } else {
-    DoStatus("同步失败");
+  // The final clean-up, the one way out of a run from here on. A run that did
+  // not succeed leaves the book as its transaction found it.
+  auto clean_up = [this, &result, &ui] {
+    if (FConnect->InTransaction()) FConnect->RollbackTrans();
+    if (result == 0) {
+      DoStatus("数据同步完成");
+      ShowMsg("数据同步完成！");
+    } else {
+      DoStatus("同步失败");
+    }
+    FBook->CloseBook();
+    ui.SetBusyCursor(false);
+    if (!converted_price_file_.empty()) DeleteFileIfExists(converted_price_file_);
+  };
+
+  try {
+    DoStatus("打开家庭理财账簿: " + FBookName);
+    int opened = -1;
+    try {
+      opened = FBook->OpenBook(FBookName);
+    } catch (const std::exception& error) {
+      Fail(Format("不能打开账簿：%s", {error.what()}));
+    }
+    if (opened != 0) Fail("不能打开指定的家庭理财账簿！");
+    // Opening links the public tables, which cannot happen inside a
+    // transaction; everything the run changes from here on can.
+    if (!FConnect->BeginTrans()) throw std::runtime_error("账簿无法开始同步所需的事务！");
+
+    const std::string refused = UnsupportedBookVersionMessage(FBook->Version());
+    if (!refused.empty()) Fail(refused);
+
+    try {
+      CreateSynTables(FConnect, *FQuery);
+    } catch (...) {
+      Fail("同步失败：无法在账簿中创建同步需要的临时表！");
+    }
+
+    DoStatus("开始接收PDA数据");
+    if (!RapiLibraryPresent()) {
+      Fail("同步失败：无法启动同步功能，请确认系统是否安装了ActiveSync！");
+    }
+    if (ReceiveHandheldFile() < 0) Fail();
+
+    if (FPDAFile->LoadFromFile(FTempFileName, 2) < 0) Fail("同步失败：不能识别PDA数据格式！");
+    ResetMappingsOnStampChange(*FQuery, FPDAFile->GetVersion(), FPDAFile->SyncStamp());
+
+    if (!CheckPassword()) Fail("同步失败：用户没有访问PDA数据的权限！");
+
+    DoStatus("开始同步PDA和账簿中的数据");
+    if (!ShowAcctPairing()) Fail("数据同步被用户取消！");
+    DoStatus("开始同步账户");
+    SyncAccounts();
+    DoStatus("开始同步收支分类");
+    SyncCategories();
+    DoStatus("开始同步交易记录");
+    SyncTransactions();
+
+    if (FPDAFile->SaveToFile(FTempFileName) != 0) Fail("同步失败：生成PDA数据文件时出错！");
+    if (FPDAFile->GetVersion() > kMinFileVersion) WriteSyncStamp(*FQuery, FPDAFile->SyncStamp());
+    PreparePriceFile();
+
+    DoStatus("开始发送数据到PDA");
+    if (!SendFiles()) Fail("同步失败：无法同步数据到PDA！");
+    // The device holds the new ledger: the book's side of the run is kept.
+    if (!FConnect->CommitTrans()) throw std::runtime_error("账簿无法保存本次同步的修改！");
+    result = 0;
+  } catch (const RunFailure& failure) {
+    if (!failure.message.empty()) ShowMsg(failure.message);
+  } catch (...) {
+    clean_up();
+    throw;
   }
-  ui.SetBusyCursor(false);
+  clean_up();
   return result;
 }
 

@@ -1,36 +1,58 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "book/book.h"
 #include "book/db_connect.h"
 #include "book/lf_query.h"
+#include "handheld/pda_data_file.h"
 #include "platform/lf_registry.h"
 
 namespace quillo {
+
+class TransferWorker;
 
 // The name of the local copy of the handheld file in the working folder.
 inline constexpr const char* kSyncTempFileName = "SyncData.tmp";
 // The registry value (current user, desktop program's key) holding the book
 // chosen for synchronisation.
 inline constexpr const char* kSyncBookNameValue = "SyncBookName";
+// The handheld's ledger file and closing-price file on the device.
+inline constexpr const char* kDeviceLedgerFile = "\\My Documents\\LARKF.DAT";
+inline constexpr const char* kDevicePriceFile = "\\My Documents\\Price.txt";
+// The converted closing-price file in the working folder.
+inline constexpr const char* kConvertedPriceFileName = "XMLConvert.txt";
 
 // The synchronisation engine: one instance lives as long as the main window.
 // It keeps the chosen book, the local copy of the handheld file, the registry
-// key that remembers the book between runs, and the book's connection (the
-// process-wide current connection from its creation on) with the query the
-// run works through.
+// key that remembers the book between runs, the book with its connection
+// (the process-wide current connection from its creation on), the query the
+// run works through and the handheld file object.
 class TSynchronize {
  public:
   using StatusProc = std::function<void(const std::string&)>;
+  using Milliseconds = std::chrono::milliseconds;
+
+  // How long the run waits for the device: the receive phase (first worker
+  // and its restarts together), the pause before a receive restart, and the
+  // send phase.
+  struct TimeBounds {
+    Milliseconds receive{300000};
+    Milliseconds restart_pause{1000};
+    Milliseconds send{300000};
+  };
 
   // Opens the registry key, reads the stored book (dropped when the file is
   // gone), deletes a leftover local copy of the handheld file, and creates the
-  // connection (made current) and the query.
+  // connection (made current), the book, the query and the handheld file.
   TSynchronize();
-  // Deletes the local copy of the handheld file, frees the query and then the
-  // connection (a current connection reference to it is cleared).
+  // Ends the device link first (a worker's notification reaches this
+  // object), deletes the local copy of the handheld file, then frees the
+  // registry key, the query, the book and the connection.
   ~TSynchronize();
   TSynchronize(const TSynchronize&) = delete;
   TSynchronize& operator=(const TSynchronize&) = delete;
@@ -43,14 +65,37 @@ class TSynchronize {
   // interface process what is pending.
   void DoStatus(const std::string& text);
 
-  // The completion notification of a transfer worker (UI thread).
+  // The completion notification of the current transfer worker (UI thread).
   void WorkerDone() { FWorkerDone = true; }
 
-  // One synchronisation run: 0 when it succeeded, -1 otherwise. Only the
-  // entry stands so far (the refusal while the desktop program holds the
-  // book, the busy cursor and the final clean-up); the steps that open the
-  // book and move data are not built yet, so every run ends as failed.
+  // One synchronisation run: 0 when it succeeded, -1 otherwise. The book's
+  // changes are made inside one database transaction that is committed only
+  // after the new handheld file reached the device; every other ending rolls
+  // it back. An error raised by a step passes through the final clean-up and
+  // leaves the run.
   int RunSync();
+
+  // The account pairing dialog on the staged handheld accounts: true when the
+  // user confirmed it (the pairing is then stored); it may set or clear
+  // FPriceFileName either way.
+  bool ShowAcctPairing();
+
+  // The reconciliations, in the order the run calls them.
+  void SyncAccounts();
+  void SyncCategories();
+  void SyncTransactions();
+
+  // The closing-price step: keeps FPriceFileName when it names a text file
+  // of an acceptable size, replaces it by the converted file when it names an
+  // XML file whose conversion has an acceptable size, else clears it.
+  void PreparePriceFile();
+  // The text closing-price form of an XML document (or of the XML file it
+  // names when it holds no "<?"); lines separated by carriage returns; empty
+  // when the document cannot be read.
+  std::string ConvertPriceXml(const std::string& xml);
+
+  // Replaces the time bounds (tests).
+  void SetTimeBounds(const TimeBounds& bounds) { bounds_ = bounds; }
 
   std::string FBookName;
   std::string FPriceFileName;
@@ -60,10 +105,34 @@ class TSynchronize {
   TLFRegistry FRegistry;
   // The book's connection; CurrentConnection() points at this variable.
   TDBConnect* FConnect = nullptr;
+  std::unique_ptr<TBook> FBook;
   std::unique_ptr<TLfQuery> FQuery;
+  std::unique_ptr<TPDADataFile> FPDAFile;
 
  private:
+  class Run;
+
+  // Starts a worker through `start` with this run's notification and waits
+  // for it without spinning until it has ended or `bound` has passed since
+  // `started`; true when it ended. Its result goes to worker_result_.
+  void StartWorker(const std::function<TransferWorker*(std::function<void(int)>)>& start);
+  bool WaitForWorker(std::chrono::steady_clock::time_point started, Milliseconds bound);
+  // Lets the user interface work for `pause` without spinning.
+  void PauseProcessingMessages(Milliseconds pause);
+
+  int ReceiveHandheldFile();
+  bool CheckPassword();
+  bool SendFiles();
+
   std::unique_ptr<TDBConnect> connect_owner_;
+  TimeBounds bounds_;
+  // The converted price file of the current run; deleted when the run ends.
+  std::string converted_price_file_;
+  // Which worker start a notification belongs to: a worker left running after
+  // a time bound passed must not end the wait of a later one.
+  std::uint64_t worker_serial_ = 0;
+  int worker_result_ = 0;
+  TransferWorker* worker_ = nullptr;
 };
 
 // The process-wide current engine (nullptr when none); set by the main window.

@@ -209,14 +209,46 @@ TEST_F(TransferWorkersTest, SendRetriesWithItsTexts) {
   }
 }
 
-TEST_F(TransferWorkersTest, APriceFileThatArrivesWhenTheLedgerFailsCountsAsSent) {
+// The device would keep its old ledger: a price file alone is no send, and
+// the worker goes on trying the ledger file until its failures pass 3.
+TEST_F(TransferWorkersTest, APriceFileThatArrivesWhenTheLedgerFailsIsNoSend) {
   ConnectDevice();
+  WriteFile(DeviceFile("LARKF.DAT"), "old ledger");
   const std::string price = dir_.File("prices.txt");
   WriteFile(price, "prices");
   Outcome outcome = Send(dir_.File("missing.tmp"), price);
-  EXPECT_EQ(outcome.result, 1);
-  EXPECT_EQ(outcome.texts, (Texts{"打开桌面账簿文件出错，重试0", kSendingPrice}));
+  EXPECT_EQ(outcome.result, 0);
+  Texts expected;
+  for (int pass = 0; pass < 4; ++pass) {
+    expected.push_back("打开桌面账簿文件出错，重试0");
+    expected.push_back(kSendingPrice);
+  }
+  EXPECT_EQ(outcome.texts, expected);
   EXPECT_EQ(ReadFile(DeviceFile("Price.txt")), "prices");
+  EXPECT_EQ(ReadFile(DeviceFile("LARKF.DAT")), "old ledger");
+}
+
+// A stop asked for while the ledger file is on its way: it arrives, and the
+// price file is not started.
+TEST_F(TransferWorkersTest, NoCopyStartsAfterAStop) {
+  ConnectDevice();
+  const std::string ledger = dir_.File("SyncData.tmp");
+  const std::string price = dir_.File("prices.txt");
+  WriteFile(ledger, Pattern(9000));
+  WriteFile(price, "prices");
+  Outcome outcome;
+  bool finished = false;
+  TSend* worker = nullptr;
+  on_text_ = [&](const std::string& text) {
+    if (text == kSendingData) worker->Terminate();
+  };
+  worker = StartSend(ledger, kDeviceLedger, price, kDevicePrice, Recorder(outcome),
+                     Finisher(outcome, finished));
+  PumpUntil([&] { return finished; });
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.texts, Texts{kSendingData});
+  EXPECT_EQ(ReadFile(DeviceFile("LARKF.DAT")), Pattern(9000));
+  EXPECT_FALSE(std::filesystem::exists(DeviceFile("Price.txt")));
 }
 
 TEST_F(TransferWorkersTest, SendWorksWithoutCeRapiInit) {

@@ -124,5 +124,62 @@ TEST(QuilloHandheldTool, BadInputGetsAMessage) {
   EXPECT_EQ(Tool("frobnicate").status, 2);
 }
 
+// An output that is the same file as an input is refused before anything is
+// written: the input stays as it was.
+struct SameFileCase {
+  const char* name;
+  // The command line, given the installation; the file it must leave alone.
+  std::string (*command)(const Installation& inst);
+  std::string (*kept)(const Installation& inst);
+};
+
+const SameFileCase kSameFile[] = {
+    {"RestageOntoTheBook",
+     [](const Installation& i) {
+       return "restage " + i.Book() + " " + i.File("in.dat") + " " + i.Book();
+     },
+     [](const Installation& i) { return i.Book(); }},
+    {"RestageOntoALinkToTheBook",
+     [](const Installation& i) {
+       std::filesystem::create_symlink(i.Book(), i.File("link.dat"));
+       return "restage " + i.Book() + " " + i.File("in.dat") + " " + i.File("link.dat");
+     },
+     [](const Installation& i) { return i.Book(); }},
+    {"RestageOntoTheInput",
+     [](const Installation& i) {
+       return "restage " + i.Book() + " " + i.File("in.dat") + " " + i.File("in.dat");
+     },
+     [](const Installation& i) { return i.File("in.dat"); }},
+    {"RestageOntoAHardLinkToTheInput",
+     [](const Installation& i) {
+       std::filesystem::create_hard_link(i.File("in.dat"), i.File("hard.dat"));
+       return "restage " + i.Book() + " " + i.File("in.dat") + " " + i.File("hard.dat");
+     },
+     [](const Installation& i) { return i.File("in.dat"); }},
+    {"BuildOntoItsJson",
+     [](const Installation& i) {
+       return "build " + i.File("ledger.json") + " " + i.File("ledger.json");
+     },
+     [](const Installation& i) { return i.File("ledger.json"); }},
+};
+
+class OutputIsAnInput : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(OutputIsAnInput, IsRefusedAndTheInputStays) {
+  Installation inst;
+  WriteFile(inst.File("ledger.json"), kLedger);
+  ASSERT_EQ(Tool("build " + inst.File("ledger.json") + " " + inst.File("in.dat")).status, 0);
+  const std::string command = GetParam().command(inst);
+  const std::string kept = GetParam().kept(inst);
+  const auto before = ReadWholeFile(kept);
+  const Output run = Tool(command);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.out.find("same file as an input"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadWholeFile(kept), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputIsAnInput, ::testing::ValuesIn(kSameFile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quillo

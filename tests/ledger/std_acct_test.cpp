@@ -8,6 +8,7 @@
 #include "ledger/accounts/credit_card_acct.h"
 #include "ledger/accounts/current_acct.h"
 #include "ledger/accounts/security_acct.h"
+#include "ledger/acct_obj_balance.h"
 #include "ledger_book_fixture.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
@@ -229,6 +230,21 @@ TEST_F(Accounts, LoadingAnotherAccountLeavesNothingOfTheFirst) {
   EXPECT_EQ(card.Name, "我的信用卡");
 }
 
+TEST_F(Accounts, ALoadThatFailsHalfWayKeepsNothing) {
+  TCreditCardAcct a;
+  a.Name = "甲卡";
+  a.Limited = Currency::Parse("3000").value();
+  ASSERT_TRUE(a.Save());
+  TCreditCardAcct card;
+  ASSERT_TRUE(card.Load(a.ID));
+  Exec("drop table TBCreditCardAcct");
+  EXPECT_FALSE(card.Load(a.ID));
+  EXPECT_FALSE(card.Loaded);
+  EXPECT_EQ(card.ID, 0);
+  EXPECT_EQ(card.Name, "我的信用卡");
+  EXPECT_EQ(card.Limited, Currency());
+}
+
 TEST_F(Accounts, ClearAfterLoadKeepsNoGroupDetailOrStateValue) {
   TSecurityAcct account;
   account.Name = "证券甲";
@@ -374,10 +390,19 @@ class AccountDelete : public test::LedgerBook {
 };
 
 TEST_F(AccountDelete, RemovesTransactionsSchedulesGroupsAndSatelliteRows) {
+  TAcctObjBalance cache;
+  TAcctObjBalance* previous = AcctObjBalance();
+  AcctObjBalance() = &cache;
+  ASSERT_TRUE(cache.Rebuild(&book_.Connect()));
+  ASSERT_NE(cache.Find(cash_.ID, 1), nullptr);
   TCashAcct account;
   ASSERT_TRUE(account.Load(cash_.ID));
   const int counter = ChangeCounter();
   ASSERT_TRUE(account.Delete());
+  AcctObjBalance() = previous;
+  // The balance cache no longer knows the account.
+  EXPECT_EQ(cache.Find(cash_.ID, 1), nullptr);
+  EXPECT_NE(cache.Find(other_, 1), nullptr);
   EXPECT_EQ(ChangeCounter(), counter + 1);
   EXPECT_EQ(account.Name, "要删的现金");  // the fields stay
   const int id = cash_.ID;

@@ -53,5 +53,13 @@ TEST(DateTimeTest, IsoText) {
   EXPECT_FALSE(ParseIsoDateTime("2006-05-01T12:00:00.000Z").has_value());
 }
 
+TEST(DateTimeTest, StatementTextsOfDatesAndDateTimes) {
+  EXPECT_EQ(FormatDateText(38838.75), "2006-05-01");
+  EXPECT_EQ(FormatDateText(0), "1899-12-30");
+  EXPECT_EQ(FormatDateTimeText(38838.0), "2006-05-01");
+  EXPECT_EQ(FormatDateTimeText(38838.5), "2006-05-01 12:00:00");
+  EXPECT_EQ(FormatDateTimeText(0), "1899-12-30");
+}
+
 }  // namespace
 }  // namespace quillo

@@ -1,4 +1,8 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
 
 #include "platform/dynamic_library.h"
 #include "platform/named_mutex.h"
@@ -38,6 +42,27 @@ TEST(DynamicLibraryTest, LoadsBySystemNameAndReportsMissingOnes) {
   ASSERT_NE(cosine, nullptr);
   EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
   EXPECT_EQ(libm->Symbol("no_such_symbol_here"), nullptr);
+}
+
+// An installed program finds its bundled library in the package's private
+// library folder, relative to the program's own folder.
+TEST(DynamicLibraryTest, FindsABareNameInTheInstalledLibraryFolder) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&std::cos)), &info), 0);
+  const std::string name = "libquillo-installed-folder-test.so";
+  const std::filesystem::path folder =
+      std::filesystem::path(ProgramFolder()) / DynamicLibrary::InstalledLibraryFolder();
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(info.dli_fname, folder / name,
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    auto library = DynamicLibrary::Load(name);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->Path(),
+              ProgramFolder() + "/" + DynamicLibrary::InstalledLibraryFolder() + "/" + name);
+    EXPECT_NE(library->Symbol("cos"), nullptr);
+  }
+  std::filesystem::remove(folder / name);
 }
 
 TEST(WindowSearchTest, FindsNothingWithoutADisplay) {

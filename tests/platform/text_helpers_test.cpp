@@ -60,6 +60,13 @@ TEST(SubStrGbkTest, ResultNeverExceedsTheByteCount) {
   }
 }
 
+TEST(TrimTest, DropsBlanksAndControlCharactersAtBothEndsOnly) {
+  EXPECT_EQ(Trim("  现 金\t\r\n"), "现 金");
+  EXPECT_EQ(Trim(" \t "), "");
+  EXPECT_EQ(Trim("a"), "a");
+  EXPECT_EQ(Trim("　全角"), "　全角");  // an ideographic space is no blank byte
+}
+
 TEST(IfThenTest, ChoosesByCondition) {
   EXPECT_EQ(IfThen(true, 1, 2), 1);
   EXPECT_EQ(IfThen(false, std::string("a"), std::string("b")), "b");

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <optional>
 
+#include "platform/install_check.h"
 #include "platform/lf_registry.h"
 #include "platform/registry_store.h"
-#include "shell/install_check.h"
 #include "shell_test_support.h"
 #include "shell_tests.h"
 

@@ -14,10 +14,10 @@
 
 #include "book/db_connect.h"
 #include "book/settings.h"
+#include "platform/app_title.h"
 #include "platform/lf_registry.h"
 #include "platform/registry_store.h"
 #include "shell/about_form.h"
-#include "shell/app_title.h"
 #include "shell/file_copy_animation.h"
 #include "shell/main_form.h"
 #include "shell/shell_font.h"

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shell/app_title.h"
+#include "platform/app_title.h"
 #include "shell/main_form.h"
 #include "shell/program_entry.h"
 #include "shell/single_instance.h"

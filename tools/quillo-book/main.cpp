@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command.h"
+#include "tool_help_text.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const Command kCommands[] = {
 int Usage() {
   std::fprintf(stderr, "usage: quillo-book COMMAND [ARGS]\ncommands:\n");
   for (const Command& c : kCommands) std::fprintf(stderr, "  quillo-book %s\n", c.usage);
+  std::fprintf(stderr, "Try 'quillo-book --help' for more information.\n");
   return 2;
 }
 
@@ -29,6 +31,10 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kToolHelpText, stdout);
+    return 0;
+  }
   for (const Command& c : kCommands) {
     if (std::strcmp(argv[1], c.name) == 0) {
       return c.run(std::vector<std::string>(argv + 2, argv + argc));

@@ -13,6 +13,7 @@
 #include "handheld/pda_data_file.h"
 #include "platform/file_io.h"
 #include "sync/staging_tables.h"
+#include "tool_help_text.h"
 
 namespace {
 
@@ -23,13 +24,29 @@ int Usage() {
                "usage: quillo-handheld dump FILE\n"
                "       quillo-handheld build JSON FILE\n"
                "       quillo-handheld stage [--workgroup FILE] BOOK FILE\n"
-               "       quillo-handheld restage [--workgroup FILE] BOOK IN OUT\n");
+               "       quillo-handheld restage [--workgroup FILE] BOOK IN OUT\n"
+               "Try 'quillo-handheld --help' for more information.\n");
   return 2;
 }
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quillo-handheld: %s\n", message.c_str());
   return 1;
+}
+
+// Whether `output` names a file that is also one of `inputs` (the same file
+// through another name, a link or a hard link counts). Writing it would
+// replace an input with the output.
+bool SameFileAsAnInput(const std::string& output, const std::vector<std::string>& inputs) {
+  std::error_code ec;
+  for (const std::string& input : inputs) {
+    if (!input.empty() && std::filesystem::equivalent(output, input, ec)) return true;
+  }
+  return false;
+}
+
+int RefuseSameFile(const std::string& output) {
+  return Fail("refusing to write " + output + ": it is the same file as an input");
 }
 
 int Dump(const std::string& path) {
@@ -46,6 +63,7 @@ int Dump(const std::string& path) {
 }
 
 int Build(const std::string& json_path, const std::string& path) {
+  if (SameFileAsAnInput(path, {json_path})) return RefuseSameFile(path);
   const auto json = ReadWholeFile(json_path);
   if (!json) return Fail("cannot read " + json_path);
   HeaderImage header;
@@ -109,6 +127,9 @@ int Stage(const std::string& workgroup, const std::string& book, const std::stri
 
 int Restage(const std::string& workgroup, const std::string& book, const std::string& in,
             const std::string& out) {
+  if (SameFileAsAnInput(out, {book, in, workgroup, DefaultWorkgroup(book)})) {
+    return RefuseSameFile(out);
+  }
   OpenBook open(book, workgroup);
   TPDADataFile file;
   std::int32_t result = file.LoadFromFile(in, 2);
@@ -121,6 +142,10 @@ int Restage(const std::string& workgroup, const std::string& book, const std::st
 }
 
 int Run(const std::vector<std::string>& all) {
+  if (all.size() == 1 && all[0] == "--help") {
+    std::fputs(kToolHelpText, stdout);
+    return 0;
+  }
   std::string workgroup;
   std::vector<std::string> args;
   for (std::size_t i = 0; i < all.size(); ++i) {

@@ -497,6 +497,21 @@ bool Database::InTransaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }
 
+bool WriteLockedByAnother(const std::string& path, int wait_ms) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, wait_ms);
+  // A write lock taken and given back at once: no page is written.
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
 void Database::VacuumInto(const std::string& dest) {
   ExecNative("VACUUM main INTO " + QuoteText(dest));
 }

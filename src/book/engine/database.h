@@ -122,4 +122,9 @@ class CachedStatement {
 
 inline constexpr const char* kLinkCatalogue = "__quillo_links";
 
+// Whether another connection (of this or another program) holds a write lock
+// on the database file `path`, so that no write can start within `wait_ms`.
+// Writes nothing; a file that is no database is not locked.
+bool WriteLockedByAnother(const std::string& path, int wait_ms);
+
 }  // namespace quillo::engine

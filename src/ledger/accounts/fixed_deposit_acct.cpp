@@ -83,10 +83,14 @@ bool TFixedDepositAcct::DeleteOwnRows() {
 
 void TFixedDepositAcct::AfterSave() {
   // The schedules module keeps the deposit's plan and due-date reminder as
-  // two schedule rows of the account; they are rewritten on every save so
-  // that a new name or date reaches them.
+  // two schedule rows of the account, known by the form of their names;
+  // they are rewritten on every save so that a new name or date reaches
+  // them. The account's other schedules stay.
   TLfQuery& q = Query();
-  ExecBestEffort(q, Format("delete from TBSchedule where AcctID=%d", {ID}));
+  ExecBestEffort(
+      q, Format("delete from TBSchedule where AcctID=%d and Left(Describe,3)=\"定期[\" "
+                "and (Right(Describe,6)=\"]存取款计划\" or Right(Describe,5)=\"]到期提醒\")",
+                {ID}));
   if (Type != 1 && Type != 4 && Type != 5) return;
   const std::string insert =
       "insert into TBSchedule(AcctID,Describe,Begindate,Endflag) values(%d,\"%s\",#%s#,%s)";

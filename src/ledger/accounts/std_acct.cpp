@@ -88,14 +88,7 @@ int TStdAcct::ReadAcctType() {
 }
 
 bool TStdAcct::LoadRow(int id) {
-  // Nothing of a row read before survives into this one.
-  Clear();
-  Loaded = false;
-  if (!LoadCommon(id) || !LoadOwnRows()) {
-    Loaded = false;
-    return false;
-  }
-  return true;
+  return LoadCommon(id) && LoadOwnRows();
 }
 
 bool TStdAcct::LoadCommon(int id) {

@@ -23,8 +23,6 @@ void TCategory::Clear() {
 }
 
 bool TCategory::LoadRow(int id) {
-  Clear();
-  Loaded = false;
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBCategory where ID=%d", {id}))) return false;
   if (q.RecordCount() == 0) {

@@ -53,10 +53,12 @@ bool TPersonOrg::IsReferenced() {
   return false;
 }
 
-bool TPersonOrg::LoadRow(int id) {
-  Type = NewType();
+void TPersonOrg::ClearForLoad() {
+  Type = 0;
   Clear();
-  Loaded = false;
+}
+
+bool TPersonOrg::LoadRow(int id) {
   TLfQuery& q = Query();
   if (!q.OpenSQL("select * from TBPerson where ID=" + std::to_string(id))) return false;
   if (q.RecordCount() == 0) {

@@ -38,8 +38,8 @@ class TPersonOrg : public TBaseObject {
   bool LoadRow(int id) override;
   bool SaveRows() override;
   bool DeleteRows() override;
-  // The Type of a new object of the class.
-  virtual int NewType() const { return 0; }
+  // Clear keeps Type; a load must not.
+  void ClearForLoad() override;
 };
 
 // An institution: a TPersonOrg of Type 2.
@@ -47,9 +47,6 @@ class TInstitution : public TPersonOrg {
  public:
   TInstitution();
   void Clear() override;
-
- protected:
-  int NewType() const override { return 2; }
 };
 
 }  // namespace quillo

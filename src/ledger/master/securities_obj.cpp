@@ -36,7 +36,6 @@ bool TSecuritiesObj::InUse() {
 }
 
 bool TSecuritiesObj::LoadRow(int id) {
-  // The base load starts from Clear, so nothing of a previous security stays.
   if (!TStdTransObject::LoadRow(id)) return false;
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBSecurities where TransObjID=%d", {id}))) return false;

@@ -17,7 +17,6 @@ void TStdTransObject::Clear() {
 }
 
 bool TStdTransObject::LoadRow(int id) {
-  Clear();
   TLfQuery& q = Query();
   if (!q.OpenSQL(Format("select * from TBStdTransObject where TransObjID=%d", {id}))) {
     return false;

@@ -1,4 +1,4 @@
-#include "shell/install_check.h"
+#include "platform/install_check.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,10 @@
+#include "sync/category_reconciliation.h"
+#include "sync/synchronize.h"
+
+namespace quillo {
+
+void TSynchronize::SyncCategories() {
+  CategoryReconciliation(*FQuery).Run();
+}
+
+}  // namespace quillo
