@@ -247,8 +247,91 @@ std::vector<Scenario> Scenarios() {
           {"op":"add","kind":"transaction","type":17,"date":"2026-11-11","account":"国泰证券","security":"000002","quantity":100.5,"price":4,"amount":402,"description":"万科新股","updateTime":"2026-11-11T10:00:00"}
           {"op":"add","kind":"transaction","type":18,"date":"2026-11-12","account":"国泰证券","security":"600000","amount":30,"description":"浦发分红","updateTime":"2026-11-12T10:00:00"})",
        {{"", nullptr, kAll}, {"", nullptr, {}}},
-       {},
-       {}});
+       {"分类 餐饮 0",
+        "分类 餐饮/早餐 0",
+        "分类 餐饮/午餐 0",
+        "分类 工资 0",
+        "分类 交通 0",
+        "账户 现金 1 100",
+        "账户 工资卡 2 0",
+        "账户 招商证券 4 0",
+        "账户 中信证券 4 0",
+        "账户 钱包 1 0",
+        "账户 银行卡 2 0",
+        "账户 国泰证券 4 0",
+        "账户 华泰证券 4 0",
+        "2026-11-01 1 现金>- 餐饮/早餐 -12.5/0 '豆浆油条'",
+        "2026-11-01 2 工资卡>- 工资 8800/0 '十一月工资'",
+        "2026-11-02 3 现金>工资卡 0 500/-500 '取现'",
+        "2026-11-02 103 招商证券>中信证券 0 -1000/1000 '证券转账'",
+        "2026-11-03 101 招商证券>招商证券 0 0/-1900 600000 200@9.5 c5 f1 '买浦发'",
+        "2026-11-04 102 招商证券>招商证券 0 0/1000 600000 -100@10 c3 f1 '卖浦发'",
+        "2026-11-05 104 招商证券>招商证券 0 0/-240 600000 30@8 c0 f0 '配股'",
+        "2026-11-06 105 招商证券>- 0 0/0 600000 20@0 c0 f0 '送股'",
+        "2026-11-07 106 招商证券>招商证券 0 0/50 600000 0@0 c0 f0 '分红'",
+        "2026-11-08 107 中信证券>- 0 0/3000 000001 300@0 c0 f0 '转入平安'",
+        "2026-11-09 108 中信证券>- 0 0/0 000001 -100@0 c0 f0 '转出平安'",
+        "2026-11-10 109 招商证券>招商证券 0 0/-2500 1000002 500@5 c0 f0 '新股'",
+        "2026-11-11 112 现金>- 1 -3.5/0 '盘点'",
+        "2026-11-11 111 工资卡>- 1 10/0 '利息调整'",
+        "2026-11-12 5 现金>- 0 -1/0 '别的记录'",
+        "2026-11-12 1 现金>- 99 -2/0 '没有分类'",
+        "2026-11-05 1 银行卡>- 餐饮/午餐 -25/0 '午饭'",
+        "2026-11-05 2 银行卡>- 工资 1000/0 '奖金'",
+        "2026-11-06 3 银行卡>钱包 2 -200/200 '取钱'",
+        "2026-11-06 103 国泰证券>华泰证券 2 -500/500 '转户'",
+        "2026-11-07 112 钱包>- 1 15/0 '现金盘盈'",
+        "2026-11-07 112 银行卡>- 1 -8/0 '对账'",
+        "2026-11-08 101 国泰证券>国泰证券 0 0/-987 600000 100@9.87 c3 f0 '买入浦发'",
+        "2026-11-09 102 国泰证券>国泰证券 0 0/440 600000 -40@11 c2 f0.5 '卖出浦发'",
+        "2026-11-08 107 华泰证券>- 0 0/1200 000001 100@0 c0 f0 '平安转入'",
+        "2026-11-09 108 华泰证券>- 0 0/0 000001 -50@0 c0 f0 '平安转出'",
+        "2026-11-10 105 国泰证券>- 0 0/0 600000 10@0 c0 f0 '浦发送股'",
+        "2026-11-10 104 国泰证券>国泰证券 0 0/-140 600000 20@7 c0 f0 '浦发配股'",
+        "2026-11-11 109 国泰证券>国泰证券 0 0/-402 000002 100@4 c0 f0 '万科新股'",
+        "2026-11-12 106 国泰证券>国泰证券 0 0/30 600000 0@0 c0 f0 '浦发分红'"},
+       {"分类 工资 1",
+        "分类 餐饮 2",
+        "分类 餐饮/午餐 2",
+        "分类 交通 2",
+        "分类 餐饮/早餐 2",
+        "账户 钱包 1 1 215",
+        "账户 银行卡 2 1 -2233",
+        "账户 国泰证券 8 1 1631.5",
+        "账户 华泰证券 8 1 550",
+        "账户 现金 1 1 484",
+        "账户 工资卡 2 1 8310",
+        "账户 招商证券 8 1 -3940",
+        "账户 中信证券 8 1 1200",
+        "2026-11-05 2 银行卡>- 餐饮/午餐 25 '午饭'",
+        "2026-11-05 1 银行卡>- 工资 1000 '奖金'",
+        "2026-11-06 4 银行卡>钱包 - 200 '取钱'",
+        "2026-11-06 4 国泰证券>华泰证券 - 500 '转户'",
+        "2026-11-06 4 银行卡>国泰证券 - 3000 '银证转账'",
+        "2026-11-07 0 钱包>- - 15 '现金盘盈'",
+        "2026-11-07 7 银行卡>- - -8 '对账'",
+        "2026-11-08 13 国泰证券>国泰证券 - 987 600000 100@9.87 c3 f0 cost 987 '买入浦发'",
+        "2026-11-09 14 国泰证券>国泰证券 - 440 600000 40@11 c2 f0.5 cost -394.8 '卖出浦发'",
+        "2026-11-08 11 华泰证券>- - 1200 000001 100@0 c0 f0 cost 1200 '平安转入'",
+        "2026-11-09 12 华泰证券>- - 600 000001 50@0 c0 f0 cost -600 '平安转出'",
+        "2026-11-10 15 国泰证券>- - 0 600000 10@0 c0 f0 cost 0 '浦发送股'",
+        "2026-11-10 16 国泰证券>国泰证券 - 140 600000 20@7 c0 f0 cost 140 '浦发配股'",
+        "2026-11-11 17 国泰证券>国泰证券 - 402 000002 100.5@4 c0 f0 cost 402 '万科新股'",
+        "2026-11-12 18 国泰证券>国泰证券 - 30 600000 0@0 c0 f0 cost 0 '浦发分红'",
+        "2026-11-01 2 现金>- 餐饮/早餐 12.5 '豆浆油条'",
+        "2026-11-01 1 工资卡>- 工资 8800 '十一月工资'",
+        "2026-11-02 4 工资卡>现金 - 500 '取现'",
+        "2026-11-02 4 招商证券>中信证券 - 1000 '证券转账'",
+        "2026-11-03 13 招商证券>招商证券 - 1900 600000 200@9.5 c5 f1 cost 1900 '买浦发'",
+        "2026-11-04 14 招商证券>招商证券 - 1000 600000 100@10 c3 f1 cost -950 '卖浦发'",
+        "2026-11-05 16 招商证券>招商证券 - 240 600000 30@8 c0 f0 cost 240 '配股'",
+        "2026-11-06 15 招商证券>- - 0 600000 20@0 c0 f0 cost 0 '送股'",
+        "2026-11-07 18 招商证券>招商证券 - 50 600000 0@0 c0 f0 cost 0 '分红'",
+        "2026-11-08 11 中信证券>- - 3000 000001 300@0 c0 f0 cost 3000 '转入平安'",
+        "2026-11-09 12 中信证券>- - 1000 000001 100@0 c0 f0 cost -1000 '转出平安'",
+        "2026-11-10 17 招商证券>招商证券 - 2500 000002 500@5 c0 f0 cost 2500 '新股'",
+        "2026-11-11 0 现金>- - -3.5 '盘点'",
+        "2026-11-11 0 工资卡>- - 10 '利息调整'"}});
 
   // The same transactions changed on both sides between runs: the later
   // update time wins, equal times leave both sides as they are.
@@ -269,7 +352,8 @@ std::vector<Scenario> Scenarios() {
          {}}},
        {"分类 餐饮 0", "账户 现金 1 0", "2026-11-01 1 现金>- 餐饮 -35/0 '午饭'",
         "2026-11-01 1 现金>- 餐饮 -45/0 '晚饭'", "2026-11-01 1 现金>- 餐饮 -12/0 '夜宵'"},
-       {}});
+       {"分类 餐饮 2", "账户 现金 1 1 -87", "2026-11-01 2 现金>- 餐饮 35 '午饭'",
+        "2026-11-01 2 现金>- 餐饮 40 '晚饭'", "2026-11-01 2 现金>- 餐饮 12 '夜宵'"}});
 
   // Deleted on one side and changed later on the other: the deletion wins.
   rows.push_back(
@@ -285,7 +369,7 @@ std::vector<Scenario> Scenarios() {
          Both(DeleteTx("甲"), EditTx("乙", R"({"sum1":-22,"updateTime":"2026-11-03T10:00:00"})")),
          {}}},
        {"分类 餐饮 0", "账户 现金 1 0", "2026-11-01 1 现金>- 餐饮 -30/0 '丙'"},
-       {}});
+       {"分类 餐饮 2", "账户 现金 1 1 -30", "2026-11-01 2 现金>- 餐饮 30 '丙'"}});
 
   // Only the named accounts take part: a transfer with an account that is
   // not synced stays on its side; one between synced accounts crosses.
@@ -302,7 +386,8 @@ std::vector<Scenario> Scenarios() {
          {}}},
        {"账户 现金 1 0", "账户 钱包 1 0", "账户 银行卡 2 0",
         "2026-11-01 3 现金>钱包 0 -50/50 '零钱'", "2026-11-02 3 银行卡>现金 2 -200/200 '取现'"},
-       {}});
+       {"账户 银行卡 2 1 -300", "账户 信用卡 3 1 100", "账户 现金 1 1 200",
+        "2026-11-01 4 银行卡>信用卡 - 100 '还信用卡'", "2026-11-02 4 银行卡>现金 - 200 '取现'"}});
 
   // A buy and a sell made on the handheld: the desktop recalculates the
   // sell's cost; the buy moved after the sell on the handheld leaves the
@@ -316,12 +401,21 @@ std::vector<Scenario> Scenarios() {
                   Tx(2, "2026-11-05", 102, 1, 1, 0, 0, 600, "卖出",
                      R"({"secuCode":"600000","quantity":-40,"price":15})")),
        R"({"op":"add","kind":"security","code":"600000","name":"浦发银行"})",
-       {{"", nullptr, kAll, 0, false, {}},
+       {{"",
+         nullptr,
+         kAll,
+         0,
+         false,
+         {"账户 招商证券 8 1 -340",
+          "2026-11-01 13 招商证券>招商证券 - 1000 600000 100@10 c0 f0 cost 1000 '买入'",
+          "2026-11-05 14 招商证券>招商证券 - 600 600000 40@15 c0 f0 cost -400 '卖出'"}},
         {"", EditTx("买入", R"({"tDate":"2026-11-10","updateTime":"2026-11-10T10:00:00"})"), {}}},
        {"账户 招商证券 4 0",
         "2026-11-10 101 招商证券>招商证券 0 0/-1000 600000 100@10 c0 f0 '买入'",
         "2026-11-05 102 招商证券>招商证券 0 0/600 600000 -40@15 c0 f0 '卖出'"},
-       {}});
+       {"账户 招商证券 8 1 -340",
+        "2026-11-10 13 招商证券>招商证券 - 1000 600000 100@10 c0 f0 cost 1000 '买入'",
+        "2026-11-05 14 招商证券>招商证券 - 600 600000 40@15 c0 f0 cost 0 '卖出'"}});
 
   // A category renamed on the desktop keeps its handheld name, and new
   // handheld rows land in it; deleted there, the handheld category comes
@@ -338,7 +432,8 @@ std::vector<Scenario> Scenarios() {
                     {}}},
                   {"分类 餐饮 0", "账户 现金 1 0", "2026-11-02 1 现金>- 餐饮 -8/0 '早饭'",
                    "2026-11-03 1 现金>- 餐饮 -20/0 '晚饭'"},
-                  {}});
+                  {"分类 餐饮 2", "账户 现金 1 1 -28", "2026-11-02 1 现金>- #141 -8 '早饭'",
+                   "2026-11-03 2 现金>- 餐饮 20 '晚饭'"}});
 
   // An account deleted on one side: restored (Yes) it comes back with its
   // transactions as new ones; dropped (No) it leaves the sync, and what the
@@ -353,7 +448,8 @@ std::vector<Scenario> Scenarios() {
        {{"", nullptr, kAll}, {"", DeleteAccount("银行卡"), {"--answer", "yes"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'"},
-       {}});
+       {"分类 餐饮 2", "账户 银行卡 2 1 -25", "账户 现金 1 1 -5",
+        "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'"}});
   rows.push_back({"HandheldAccountDeletedDropped",
                   Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
                          Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
@@ -362,7 +458,8 @@ std::vector<Scenario> Scenarios() {
           {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
                   {{"", nullptr, kAll}, {"", DeleteAccount("银行卡"), {"--answer", "no"}}},
                   {"分类 餐饮 0", "账户 现金 1 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'"},
-                  {}});
+                  {"分类 餐饮 2", "账户 银行卡 2 1 -25", "账户 现金 1 1 -5",
+                   "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'"}});
   rows.push_back(
       {"DesktopAccountDeletedRestored",
        Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
@@ -374,7 +471,8 @@ std::vector<Scenario> Scenarios() {
         {R"({"op":"delete","kind":"account","id":"@现金"})", nullptr, {"--answer", "yes"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'"},
-       {}});
+       {"分类 餐饮 2", "账户 银行卡 2 1 -25", "账户 现金 1 1 -5",
+        "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'"}});
   rows.push_back(
       {"DesktopAccountDeletedDropped",
        Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
@@ -386,7 +484,7 @@ std::vector<Scenario> Scenarios() {
         {R"({"op":"delete","kind":"account","id":"@现金"})", nullptr, {"--answer", "no"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'"},
-       {}});
+       {"分类 餐饮 2", "账户 银行卡 2 1 -25", "2026-11-01 2 银行卡>- 餐饮 25 '午饭'"}});
 
   // Accounts and categories of the same names on both sides pair once: the
   // same account is not made twice, and 其他 under two parents and as
@@ -409,7 +507,9 @@ std::vector<Scenario> Scenarios() {
        {"分类 餐饮 0", "分类 餐饮/其他 0", "分类 交通 0", "分类 交通/其他 0", "分类 其他 0",
         "账户 现金 1 0", "2026-11-01 1 现金>- 交通/其他 -3/0 '停车'",
         "2026-11-01 2 现金>- 其他 100/0 '捡钱'", "2026-11-02 1 现金>- 餐饮/其他 -5/0 '纸巾'"},
-       {}});
+       {"分类 餐饮 2", "分类 交通 2", "分类 其他 1", "分类 餐饮/其他 2", "分类 交通/其他 2",
+        "账户 现金 1 1 92", "2026-11-02 2 现金>- 餐饮/其他 5 '纸巾'",
+        "2026-11-01 2 现金>- 交通/其他 3 '停车'", "2026-11-01 1 现金>- 其他 100 '捡钱'"}});
 
   // A handheld with a password: a wrong one changes nothing, the right one
   // syncs.
@@ -420,7 +520,7 @@ std::vector<Scenario> Scenarios() {
                   {{"", nullptr, {"--accounts", "all", "--password", "错了"}, 1},
                    {"", nullptr, {"--accounts", "all", "--password", "口令"}}},
                   {"分类 餐饮 0", "账户 现金 1 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'"},
-                  {},
+                  {"分类 餐饮 2", "账户 现金 1 1 -5", "2026-11-01 2 现金>- 餐饮 5 '早饭'"},
                   {"--password", "口令"}});
 
   // The handheld's stamp changed (a reset handheld): the pairings go,
@@ -438,7 +538,9 @@ std::vector<Scenario> Scenarios() {
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'", "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'",
         "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'"},
-       {}});
+       {"分类 餐饮 2", "账户 银行卡 2 1 -50", "账户 现金 1 1 -10",
+        "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'",
+        "2026-11-01 2 现金>- 餐饮 5 '早饭'", "2026-11-01 2 银行卡>- 餐饮 25 '午饭'"}});
 
   // A send that fails leaves every table as it was, and the next run copies
   // what the failed one would have, deleting nothing.
@@ -459,7 +561,9 @@ std::vector<Scenario> Scenarios() {
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'", "2026-11-02 1 现金>- 餐饮 -12/0 '宵夜'",
         "2026-11-02 1 银行卡>- 餐饮 -30/0 '晚饭'"},
-       {}});
+       {"分类 餐饮 2", "账户 银行卡 2 1 -55", "账户 现金 1 1 -17",
+        "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'",
+        "2026-11-02 2 银行卡>- 餐饮 30 '晚饭'", "2026-11-02 2 现金>- 餐饮 12 '宵夜'"}});
 
   // What the handheld file cannot hold stays on the desktop through a
   // handheld edit: a long account name and description, a trade's cash
@@ -476,16 +580,23 @@ std::vector<Scenario> Scenarios() {
           {"op":"add","kind":"transaction","type":1,"date":"2026-11-01","account":"The family savings account at the bank near the old station","category":"奖金","amount":1000,"description":"年终奖","updateTime":"2026-11-01T10:00:00"})",
        {{"", nullptr, kAll},
         {"",
-         Both(EditTx("Bought a hundred and a half shares of Pudong Ba",
+         Both(EditTx("Bought a hundred and a half shares of Pu",
                      R"({"price":10.5,"sum2":-1055.25,"updateTime":"2026-11-02T10:00:00"})"),
               Both(DeleteCategory("奖金"),
                    EditTx("年终奖", R"({"sum1":1200,"updateTime":"2026-11-02T10:00:00"})"))),
          {}}},
-       {"账户 The family savings accoun 2 0", "账户 国泰证券 4 0",
+       {"账户 The family savings accou 2 0", "账户 国泰证券 4 0",
         "2026-11-01 101 国泰证券>国泰证券 0 0/-1055.25 600000 100@10.5 c0 f0 'Bought a hundred and "
-        "a half shares of Pudong Ba'",
-        "2026-11-01 2 The family savings accoun>- 1 1200/0 '年终奖'"},
-       {}});
+        "a half shares of Pu'",
+        "2026-11-01 2 The family savings accou>- 1 1200/0 '年终奖'"},
+       {"分类 奖金 1",
+        "账户 The family savings account at the bank near the old station 2 1 144.75",
+        "账户 国泰证券 8 1 100.5",
+        "2026-11-01 13 国泰证券>The family savings account at the bank near the old station - "
+        "1055.25 600000 100.5@10.5 c0 f0 cost 1055.25 'Bought a hundred and a half shares of "
+        "Pudong Bank for the kids'",
+        "2026-11-01 1 The family savings account at the bank near the old station>- 奖金 1200 "
+        "'年终奖'"}});
 
   // A transfer between a securities account and an ordinary account comes
   // from the handheld; deleted there, it goes on the desktop too.
@@ -496,7 +607,7 @@ std::vector<Scenario> Scenarios() {
        "",
        {{"", nullptr, kAll, 0, false, {}}, {"", DeleteTx("证券转现金"), {}}},
        {"账户 现金 1 0", "账户 招商证券 4 0"},
-       {}});
+       {"账户 现金 1 1 0", "账户 招商证券 8 1 0"}});
 
   // Handheld accounts of one institution whose name is longer than a
   // desktop name: one institution, found again under its stored name.
@@ -514,7 +625,7 @@ std::vector<Scenario> Scenarios() {
        {},
        [](SyncWorld& world) {
          EXPECT_EQ(world.BookRows("select Name from TBPerson where Type=2"),
-                   Json::parse(R"([{"Name":"中国工商银行股份有限公司北京市分行海淀"}])"));
+                   Json::parse(R"([{"Name":"中国工商银行股份有限公司北京市分行海淀区"}])"));
          EXPECT_EQ(world.BookRows("select count(*) as N from TBAcctDetail where InstitutionID in "
                                   "(select ID from TBPerson where Type=2)"),
                    Json::parse(R"([{"N":2}])"));
@@ -523,26 +634,36 @@ std::vector<Scenario> Scenarios() {
   return rows;
 }
 
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
+
 class SyncScenario : public ::testing::TestWithParam<Scenario> {
  protected:
-  // Everything a run can change: both ledgers and the sync's own tables.
+  // What a run can change: both ledgers and the sync's own tables. The
+  // transaction pairs count only where asked: a run's clean-up removes the
+  // pairs of transactions deleted on both sides by then, which changes no
+  // ledger.
   struct State {
-    Json handheld, desktop, pairs;
+    Json handheld, desktop, tables;
     bool operator==(const State&) const = default;
   };
-  State Capture() {
-    return {world_.Handheld(), world_.Desktop(),
-            Json::array({world_.BookRows("select * from SynAcct order by PDAID, DesktopID"),
-                         world_.BookRows("select * from SynCate order by PDAID"),
-                         world_.BookRows("select * from SynTrans order by PDAID"),
-                         world_.BookRows("select * from SynSettings")})};
+  State Capture(bool with_transaction_pairs) {
+    Json tables =
+        Json::array({world_.BookRowsIfAny("select * from SynAcct order by PDAID, DesktopID"),
+                     world_.BookRowsIfAny("select * from SynCate order by PDAID"),
+                     world_.BookRowsIfAny("select * from SynSettings")});
+    if (with_transaction_pairs) {
+      tables.push_back(world_.BookRowsIfAny("select * from SynTrans order by PDAID"));
+    }
+    return {world_.Handheld(), world_.Desktop(), tables};
   }
 
   void Run(const Step& step, size_t index) {
     SCOPED_TRACE("run " + std::to_string(index + 1));
     if (!step.desktop.empty()) world_.ApplyDesktop(step.desktop);
     if (step.handheld) world_.EditHandheld(step.handheld);
-    const State before = step.exit != 0 ? Capture() : State{};
+    const State before = step.exit != 0 ? Capture(true) : State{};
     const test::ProgramRun run = world_.Sync(step.args, step.failing_send);
     EXPECT_EQ(run.status, step.exit) << run.out << run.err;
     if (step.exit == 0) {
@@ -552,7 +673,7 @@ class SyncScenario : public ::testing::TestWithParam<Scenario> {
       }
     } else {
       // A failed run changes nothing anywhere.
-      EXPECT_EQ(Capture(), before);
+      EXPECT_EQ(Capture(true), before);
     }
   }
 
@@ -569,9 +690,9 @@ TEST_P(SyncScenario, EndsWithBothLedgersInStep) {
   if (scenario.check) scenario.check(world_);
 
   // Once in step, a further run changes nothing on either side.
-  const State settled = Capture();
+  const State settled = Capture(false);
   Run({"", nullptr, scenario.settle_args}, scenario.runs.size());
-  EXPECT_EQ(Capture(), settled);
+  EXPECT_EQ(Capture(false), settled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, SyncScenario, ::testing::ValuesIn(Scenarios()),

@@ -96,6 +96,9 @@ Json SyncWorld::Handheld() {
 void SyncWorld::EditHandheld(const std::function<void(Json&)>& edit) {
   Json handheld = Handheld();
   edit(handheld);
+  // The handheld program lays its file out anew; the notes follow the
+  // sections wherever they end.
+  handheld.erase("noteAreaOffset");
   PutHandheld(handheld.dump());
 }
 
@@ -109,6 +112,11 @@ Json SyncWorld::BookRows(const std::string& select) {
   const ProgramRun rows = Tool("quillo-book", {"sql", "--json", book_, select});
   EXPECT_EQ(rows.status, 0) << rows.err;
   return ParseJson(rows.out, select);
+}
+
+Json SyncWorld::BookRowsIfAny(const std::string& select) {
+  const ProgramRun rows = Tool("quillo-book", {"sql", "--json", book_, select});
+  return rows.status == 0 ? ParseJson(rows.out, select) : Json();
 }
 
 std::string SyncWorld::ResolveIds(const std::string& lines) {

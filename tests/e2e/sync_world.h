@@ -42,6 +42,8 @@ class SyncWorld {
   Json Desktop();
   // Rows of a select on the book, each row an object of its columns.
   Json BookRows(const std::string& select);
+  // The same, null when the select does not run (a table not made yet).
+  Json BookRowsIfAny(const std::string& select);
 
   // One sync run of quillo-sync-cli on the book with `args`. With
   // `failing_send`, the device takes the file short on the way back.
