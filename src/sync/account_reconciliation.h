@@ -25,8 +25,10 @@ class AccountReconciliation {
   void Run();
 
  private:
+  struct PassSide;
   void DesktopPass();
   void HandheldPass();
+  void Pass(const PassSide& side);
   // The current row of `row` is a desktop account (TBStdAcct columns).
   void SendAcctToHandheld(TLfQuery& row);
   // The current row of `row` is a staged handheld account.

@@ -180,6 +180,14 @@ const std::string kFood = R"({"op":"add","kind":"category","name":"餐饮","type
 
 std::vector<Scenario> Scenarios() {
   std::vector<Scenario> rows;
+  // A handheld that had breakfast in cash, a desktop that had lunch on its
+  // bank card: the start of several rows below.
+  const std::string breakfast =
+      Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
+             Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭"));
+  const std::string lunch = R"({"op":"add","kind":"category","name":"餐饮","type":2}
+          {"op":"add","kind":"account","name":"银行卡","type":2}
+          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})";
 
   // Accounts, two levels of categories and every reconciled kind, made on
   // both sides, meet in one run; the check that a further run changes
@@ -440,33 +448,24 @@ std::vector<Scenario> Scenarios() {
   // other side holds of it stays there.
   rows.push_back(
       {"HandheldAccountDeletedRestored",
-       Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
-              Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
-       R"({"op":"add","kind":"category","name":"餐饮","type":2}
-          {"op":"add","kind":"account","name":"银行卡","type":2}
-          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
+       breakfast,
+       lunch,
        {{"", nullptr, kAll}, {"", DeleteAccount("银行卡"), {"--answer", "yes"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'"},
        {"分类 餐饮 2", "账户 银行卡 2 1 -25", "账户 现金 1 1 -5",
         "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'"}});
   rows.push_back({"HandheldAccountDeletedDropped",
-                  Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
-                         Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
-                  R"({"op":"add","kind":"category","name":"餐饮","type":2}
-          {"op":"add","kind":"account","name":"银行卡","type":2}
-          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
+                  breakfast,
+                  lunch,
                   {{"", nullptr, kAll}, {"", DeleteAccount("银行卡"), {"--answer", "no"}}},
                   {"分类 餐饮 0", "账户 现金 1 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'"},
                   {"分类 餐饮 2", "账户 银行卡 2 1 -25", "账户 现金 1 1 -5",
                    "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'"}});
   rows.push_back(
       {"DesktopAccountDeletedRestored",
-       Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
-              Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
-       R"({"op":"add","kind":"category","name":"餐饮","type":2}
-          {"op":"add","kind":"account","name":"银行卡","type":2}
-          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
+       breakfast,
+       lunch,
        {{"", nullptr, kAll},
         {R"({"op":"delete","kind":"account","id":"@现金"})", nullptr, {"--answer", "yes"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
@@ -475,11 +474,8 @@ std::vector<Scenario> Scenarios() {
         "2026-11-01 2 银行卡>- 餐饮 25 '午饭'", "2026-11-01 2 现金>- 餐饮 5 '早饭'"}});
   rows.push_back(
       {"DesktopAccountDeletedDropped",
-       Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
-              Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
-       R"({"op":"add","kind":"category","name":"餐饮","type":2}
-          {"op":"add","kind":"account","name":"银行卡","type":2}
-          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
+       breakfast,
+       lunch,
        {{"", nullptr, kAll},
         {R"({"op":"delete","kind":"account","id":"@现金"})", nullptr, {"--answer", "no"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
@@ -528,11 +524,8 @@ std::vector<Scenario> Scenarios() {
   // as new on both sides.
   rows.push_back(
       {"ChangedStampPairsAgainByName",
-       Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
-              Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
-       R"({"op":"add","kind":"category","name":"餐饮","type":2}
-          {"op":"add","kind":"account","name":"银行卡","type":2}
-          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
+       breakfast,
+       lunch,
        {{"", nullptr, kAll},
         {"", [](Json& handheld) { handheld["syncStamp"] = "2026-12-01T08:00:00.000"; }, kAll}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
@@ -546,11 +539,8 @@ std::vector<Scenario> Scenarios() {
   // what the failed one would have, deleting nothing.
   rows.push_back(
       {"FailedSendChangesNothing",
-       Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
-              Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭")),
-       R"({"op":"add","kind":"category","name":"餐饮","type":2}
-          {"op":"add","kind":"account","name":"银行卡","type":2}
-          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":25,"description":"午饭"})",
+       breakfast,
+       lunch,
        {{"", nullptr, kAll},
         {R"({"op":"add","kind":"transaction","type":2,"date":"2026-11-02","account":"银行卡","category":"餐饮","amount":30,"description":"晚饭"})",
          AddTx(Tx(0, "2026-11-02", 1, 1, 0, 1, -12, 0, "宵夜")),
