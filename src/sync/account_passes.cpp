@@ -4,16 +4,13 @@
 #include "platform/messages.h"
 #include "platform/ui_host.h"
 #include "sync/account_reconciliation.h"
+#include "sync/query_fields.h"
 
 namespace quillo {
 namespace {
 
 // The pairing state of an account (column Syn of both pass queries).
 enum PairState { kCounterpartMissing = 0, kPaired = 1, kNotChosen = 3 };
-
-int Int(TLfQuery& q, const char* field) {
-  return static_cast<int>(q.FieldByName(field)->AsInteger());
-}
 
 }  // namespace
 
@@ -61,8 +58,8 @@ void AccountReconciliation::HandheldPass() {
 void AccountReconciliation::Pass(const PassSide& side) {
   if (!query_.OpenSQL(side.accounts)) return;
   for (; !query_.Eof(); query_.Next()) {
-    const int id = Int(query_, "ID");
-    switch (Int(query_, "Syn")) {
+    const int id = IntField(query_, "ID");
+    switch (IntField(query_, "Syn")) {
       case kCounterpartMissing:
         (this->*side.make_counterpart)(query_);
         break;

@@ -4,6 +4,7 @@
 
 #include "platform/case_fold.h"
 #include "platform/format.h"
+#include "sync/query_fields.h"
 
 namespace quillo {
 namespace {
@@ -18,10 +19,6 @@ constexpr const char* kHandheldAccounts =
     "SynAccount AS A LEFT JOIN SynAcct AS B ON A.ID=B.PdaID WHERE A.Type in (1,2,3,4,5,6)";
 
 constexpr int kSecuritiesAccount = 8;
-
-std::int32_t IntField(TLfQuery& query, const char* name) {
-  return static_cast<std::int32_t>(query.FieldByName(name)->AsInteger());
-}
 
 // Only securities accounts of the kinds the handheld knows are offered.
 bool OfferedSecuritiesAccount(TLfQuery& lookup, std::int32_t id) {

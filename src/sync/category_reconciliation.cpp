@@ -8,16 +8,13 @@
 #include "platform/text_helpers.h"
 #include "platform/ui_host.h"
 #include "sync/handheld_ids.h"
+#include "sync/query_fields.h"
 #include "sync/staging_text.h"
 
 namespace quillo {
 namespace {
 
 constexpr int kExpense = 2;
-
-int Int(TLfQuery& q, const char* field) {
-  return static_cast<int>(q.FieldByName(field)->AsInteger());
-}
 
 }  // namespace
 
@@ -54,8 +51,8 @@ int CategoryReconciliation::MatchHandheld(const std::string& name, int parent_wo
     return 0;
   }
   for (; !work_.Eof(); work_.Next()) {
-    const int word = Int(work_, "IDw");
-    if (HandheldParentWord(Int(work_, "ID")) == parent_word) {
+    const int word = IntField(work_, "IDw");
+    if (HandheldParentWord(IntField(work_, "ID")) == parent_word) {
       first = word;
       break;
     }
@@ -73,8 +70,8 @@ int CategoryReconciliation::MatchDesktop(const std::string& name, int parent_id)
     return 0;
   }
   for (; !work_.Eof(); work_.Next()) {
-    const int id = Int(work_, "ID");
-    if (Int(work_, "ID1") == parent_id) {
+    const int id = IntField(work_, "ID");
+    if (IntField(work_, "ID1") == parent_id) {
       first = id;
       break;
     }
@@ -90,8 +87,8 @@ void CategoryReconciliation::DesktopPass() {
     return;
   }
   for (; !query_.Eof(); query_.Next()) {
-    const int id = Int(query_, "ID");
-    const int parent = Int(query_, "ID1");
+    const int id = IntField(query_, "ID");
+    const int parent = IntField(query_, "ID1");
     const std::string name = query_.FieldByName("CName")->AsString();
     const int parent_word =
         parent > 0
@@ -123,8 +120,8 @@ void CategoryReconciliation::HandheldPass() {
     return;
   }
   for (; !query_.Eof(); query_.Next()) {
-    const int word = Int(query_, "IDw");
-    const int parent_word = HandheldParentWord(Int(query_, "ID"));
+    const int word = IntField(query_, "IDw");
+    const int parent_word = HandheldParentWord(IntField(query_, "ID"));
     const std::string name = query_.FieldByName("Name")->AsString();
     const int parent =
         parent_word != 0
