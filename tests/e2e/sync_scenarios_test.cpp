@@ -621,6 +621,17 @@ std::vector<Scenario> Scenarios() {
                    Json::parse(R"([{"N":2}])"));
        }});
 
+  // A desktop reconciliation goes to the handheld as a balance adjustment;
+  // changed there, it comes back as one.
+  rows.push_back({"ReconciliationChangedOnTheHandheldBecomesAnAdjustment",
+                  Ledger("", "", ""),
+                  R"({"op":"add","kind":"account","name":"银行卡","type":2}
+          {"op":"add","kind":"transaction","type":7,"date":"2026-11-07","account":"银行卡","amount":-8,"description":"对账","updateTime":"2026-11-07T09:00:00"})",
+                  {{"", nullptr, kAll},
+                   {"", EditTx("对账", R"({"sum1":-9,"updateTime":"2026-11-08T09:00:00"})"), {}}},
+                  {"账户 银行卡 2 0", "2026-11-07 112 银行卡>- 1 -9/0 '对账'"},
+                  {"账户 银行卡 2 1 -9", "2026-11-07 0 银行卡>- - -9 '对账'"}});
+
   return rows;
 }
 
