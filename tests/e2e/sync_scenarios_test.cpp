@@ -339,7 +339,14 @@ std::vector<Scenario> Scenarios() {
         "2026-11-09 12 中信证券>- - 1000 000001 100@0 c0 f0 cost -1000 '转出平安'",
         "2026-11-10 17 招商证券>招商证券 - 2500 000002 500@5 c0 f0 cost 2500 '新股'",
         "2026-11-11 0 现金>- - -3.5 '盘点'",
-        "2026-11-11 0 工资卡>- - 10 '利息调整'"}});
+        "2026-11-11 0 工资卡>- - 10 '利息调整'"},
+       {},
+       [](SyncWorld& world) {
+         // The handheld hands out its next IDs after those the desktop used.
+         EXPECT_EQ(world.Handheld()["lastIds"],
+                   Json::parse(R"({"rates":0,"categories":5,"prices":0,"stockRates":0,
+                                   "accounts":8,"transactions":30,"schedules":0})"));
+       }});
 
   // The same transactions changed on both sides between runs: the later
   // update time wins, equal times leave both sides as they are.
