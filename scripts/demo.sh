@@ -23,10 +23,10 @@ install="$demo/install"
 book="$install/Data/我的家.lf4"
 device_file="$QUILLO_DEVICE_ROOT/My Documents/LARKF.DAT"
 
-if [ ! -f "$book" ]; then
-  rm -rf "$demo"
-  "$bin/quillo-book" install "$install"
-fi
+# A fresh installation every time: the sync below pairs the book with the
+# handheld ledger, and a ledger rebuilt from demo-data would not match it.
+rm -rf "$demo"
+"$bin/quillo-book" install "$install" >/dev/null
 mkdir -p "$QUILLO_HOME" "$(dirname "$device_file")"
 
 echo
@@ -59,6 +59,16 @@ rm -f "$old" "$install/Data/~\$旧账簿"
 "$bin/quillo-book" sql "$old" "select SysValue as StructureVersion from TBSystem where ID=0"
 "$bin/quillo-book" open "$old"
 "$bin/quillo-book" sql "$old" "select SysValue as StructureVersion from TBSystem where ID=0"
+
+echo
+echo "== One sync run: every account takes part, both ledgers come into step"
+"$bin/quillo-sync-cli" --book "$book" --accounts all
+echo
+echo "== The handheld ledger after the sync"
+"$bin/quillo-handheld" dump "$device_file"
+echo
+echo "== The desktop ledger after the sync"
+"$bin/quillo-book" ledger "$book"
 
 echo
 echo "Demo folder: $demo (registry, installation, device, working folder)."

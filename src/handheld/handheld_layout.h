@@ -55,6 +55,9 @@ constexpr std::size_t DescriptorPos(Section s) {
   return kFirstDescriptorPos + kDescriptorSize * SectionIndex(s);
 }
 
+// UTF-16 units of a transaction's description in its record.
+inline constexpr std::size_t kTransactionDescriptionUnits = 40;
+
 // A note is at most this many UTF-16 units; with its terminator it fills the
 // handheld program's note buffer of 1025 units.
 inline constexpr std::size_t kMaxNoteUnits = 1024;

@@ -129,7 +129,7 @@ bool DecodeTransaction(const std::uint8_t* p, TransactionRecord& out) {
   out.profit = GetF64(p + 112);
   out.pType = GetU16(p + 120);
   out.tType = GetU16(p + 122);
-  out.description = ReadUtf16Field(p + 124, 40);
+  out.description = ReadUtf16Field(p + 124, kTransactionDescriptionUnits);
   return true;
 }
 
@@ -150,7 +150,7 @@ bool EncodeTransaction(const TransactionRecord& in, std::uint8_t* p) {
   PutF64(p + 112, in.profit);
   PutU16(p + 120, in.pType);
   PutU16(p + 122, in.tType);
-  WriteUtf16Field(p + 124, 40, in.description);
+  WriteUtf16Field(p + 124, kTransactionDescriptionUnits, in.description);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/case_fold.h"
 #include "platform/format.h"
+#include "sync/query_fields.h"
 
 namespace quillo {
 namespace {
@@ -18,10 +19,6 @@ constexpr const char* kHandheldAccounts =
     "SynAccount AS A LEFT JOIN SynAcct AS B ON A.ID=B.PdaID WHERE A.Type in (1,2,3,4,5,6)";
 
 constexpr int kSecuritiesAccount = 8;
-
-std::int32_t IntField(TLfQuery& query, const char* name) {
-  return static_cast<std::int32_t>(query.FieldByName(name)->AsInteger());
-}
 
 // Only securities accounts of the kinds the handheld knows are offered.
 bool OfferedSecuritiesAccount(TLfQuery& lookup, std::int32_t id) {
@@ -41,11 +38,15 @@ TSyncAcctList FillAcctList() {
   TSyncAcctList list;
   TLfQuery query;
   TLfQuery lookup;
+  auto find = [&list](auto&& matches) { return std::find_if(list.begin(), list.end(), matches); };
   if (query.OpenSQL(kDesktopAccounts)) {
     for (; !query.Eof(); query.Next()) {
       const std::int32_t id = IntField(query, "ID");
       if (IntField(query, "AcctType") == kSecuritiesAccount &&
           !OfferedSecuritiesAccount(lookup, id))
+        continue;
+      // One line per desktop account, however many pairing rows name it.
+      if (find([id](const TSyncAcctLine& line) { return line.Item.DesktopId == id; }) != list.end())
         continue;
       list.push_back({{query.FieldByName("Name")->AsString(), IntField(query, "Pid"), id,
                        IntField(query, "Type")},
@@ -54,11 +55,29 @@ TSyncAcctList FillAcctList() {
   }
   if (query.OpenSQL(kHandheldAccounts)) {
     for (; !query.Eof(); query.Next()) {
+      const std::int32_t id = IntField(query, "ID");
       const std::string name = query.FieldByName("Name")->AsString();
+      const std::int32_t type = IntField(query, "Type");
+      const bool ticked = IntField(query, "Syn") == 1;
+      // A handheld account paired with a listed account is that line, even
+      // when the names differ (renamed on one side, or cut in the file).
+      if (find([id](const TSyncAcctLine& line) { return line.Item.PdaId == id; }) != list.end())
+        continue;
+      // Not paired with a desktop account, it is the unpaired desktop account
+      // of its name and type rather than a second one.
+      if (IntField(query, "Did") == 0) {
+        const auto same = find([&](const TSyncAcctLine& line) {
+          return line.Item.DesktopId != 0 && line.Item.PdaId == 0 && line.Item.AcctType == type &&
+                 SameText(line.Item.Name, name);
+        });
+        if (same != list.end()) {
+          same->Item.PdaId = id;
+          same->Checked = same->Checked || ticked;
+          continue;
+        }
+      }
       if (Listed(list, name)) continue;
-      list.push_back(
-          {{name, IntField(query, "ID"), IntField(query, "Did"), IntField(query, "Type")},
-           IntField(query, "Syn") == 1});
+      list.push_back({{name, id, IntField(query, "Did"), type}, ticked});
     }
   }
   query.Close();

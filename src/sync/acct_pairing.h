@@ -32,9 +32,13 @@ using TSyncAcctList = std::vector<TSyncAcctLine>;
 // The accounts the pairing dialog offers, through queries on the current
 // connection: every desktop account the handheld can hold (cash, current
 // account and credit card in currency 1; securities accounts of securities
-// kinds 1 to 3), in the book's order, then every staged handheld account of a
-// known type whose name (letter case aside) no line has yet. A line is ticked
-// when the account has a pairing row.
+// kinds 1 to 3), once each, in the book's order, then every staged handheld
+// account of a known type that no line stands for yet: not the handheld side
+// of a listed pair (whatever its name), not of the name (letter case aside)
+// of a line. An unpaired handheld account of the name and type of an unpaired
+// desktop account becomes that line's handheld side, so the two are paired
+// rather than each copied to the other side. A line is ticked when its
+// account has a pairing row.
 TSyncAcctList FillAcctList();
 
 // Rewrites the pairing rows of accounts (AcctType above 0) from the ticked

@@ -1,9 +1,14 @@
+#include "sync/account_reconciliation.h"
+#include "sync/section_limits.h"
 #include "sync/synchronize.h"
 
 namespace quillo {
 
 void TSynchronize::SyncAccounts() {
-  // The account reconciliation fills this.
+  // Nothing is reconciled when the new handheld file could not hold the
+  // result.
+  CheckHandheldSectionLimits(*FQuery);
+  AccountReconciliation(*FQuery).Run();
 }
 
 }  // namespace quillo

@@ -1,9 +1,10 @@
+#include "sync/category_reconciliation.h"
 #include "sync/synchronize.h"
 
 namespace quillo {
 
 void TSynchronize::SyncCategories() {
-  // The category reconciliation fills this.
+  CategoryReconciliation(*FQuery).Run();
 }
 
 }  // namespace quillo

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,28 @@ inline std::string UnknownFormatFile(const std::string& json) {
   bytes.replace(0, kHeaderSize, reinterpret_cast<const char*>(header.Raw().data()), kHeaderSize);
   return bytes;
 }
+
+// What a run leaves of a handheld ledger's own records in the file it sends,
+// in JSON: everything but the categories, to which the run adds the desktop's
+// income and expense categories (and so the position of the note area after
+// the sections).
+inline std::string WithoutCategories(const std::string& json) {
+  nlohmann::ordered_json ledger = nlohmann::ordered_json::parse(json);
+  ledger.erase("categories");
+  ledger["lastIds"].erase("categories");
+  ledger.erase("noteAreaOffset");
+  return ledger.dump(2);
+}
+
+// The number of categories of a handheld ledger in JSON.
+inline std::size_t CategoryCount(const std::string& json) {
+  return nlohmann::ordered_json::parse(json)["categories"].size();
+}
+
+// The income and expense categories of a blank book: with the one of the
+// same name the handheld ledgers below hold, the categories of the first
+// file a run sends.
+inline constexpr std::size_t kBlankBookCategories = 44;
 
 // A small handheld ledger without a password.
 inline constexpr const char* kPlainLedger = R"({

@@ -87,8 +87,10 @@ TEST_F(SyncCliTest, ARunPrintsItsStatusLinesAndSendsTheNewFile) {
                             "已连接，正在接收数据...", "开始同步PDA和账簿中的数据", "开始同步账户",
                             "开始同步收支分类", "开始同步交易记录", "开始发送数据到PDA",
                             "已连接，正在发送数据...", "数据同步完成", "数据同步完成！"}));
-  EXPECT_EQ(HandheldFileToJson(ReadBytes(DeviceLedger())),
-            HandheldFileToJson(HandheldFileFromJson(kPlainLedger)));
+  const std::string sent = HandheldFileToJson(ReadBytes(DeviceLedger()));
+  EXPECT_EQ(WithoutCategories(sent),
+            WithoutCategories(HandheldFileToJson(HandheldFileFromJson(kPlainLedger))));
+  EXPECT_EQ(CategoryCount(sent), kBlankBookCategories);
   EXPECT_EQ(ReadBookTables(Book()).at("synacct").size(), 2u);
 
   // The book is stored: a later run finds it without --book. A closing-price

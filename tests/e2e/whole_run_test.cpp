@@ -49,7 +49,11 @@ Texts BoxTexts(const ScriptedUiHost& host) {
   return texts;
 }
 
-TEST_F(WholeRunTest, ARunReachesTheEndAndSendsTheHandheldRowsUnchanged) {
+// The handheld's accounts and transactions go back unchanged (its
+// transactions are of kinds that are not reconciled); the desktop's
+// categories join its own, and its accounts are paired with the desktop
+// accounts made for them.
+TEST_F(WholeRunTest, ARunReachesTheEndAndSendsTheHandheldRowsBack) {
   PutOnDevice(kPlainLedger);
   host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
   ASSERT_EQ(Run(), 0);
@@ -65,12 +69,14 @@ TEST_F(WholeRunTest, ARunReachesTheEndAndSendsTheHandheldRowsUnchanged) {
   }
   EXPECT_FALSE(host_.Busy());
   EXPECT_FALSE(sync_->FConnect->Connected());
-  EXPECT_EQ(HandheldFileToJson(ReadBytes(DeviceFile())),
-            HandheldFileToJson(HandheldFileFromJson(kPlainLedger)));
+  const std::string sent = HandheldFileToJson(ReadBytes(DeviceFile()));
+  EXPECT_EQ(WithoutCategories(sent),
+            WithoutCategories(HandheldFileToJson(HandheldFileFromJson(kPlainLedger))));
+  EXPECT_EQ(CategoryCount(sent), kBlankBookCategories);
   // The pairing and the stamp stay in the book.
   const BookTables tables = Tables();
   EXPECT_EQ(tables.at("synacct"),
-            (std::vector<std::vector<std::string>>{{"1", "0", "1"}, {"2", "0", "2"}}));
+            (std::vector<std::vector<std::string>>{{"1", "1", "1"}, {"2", "2", "2"}}));
   ASSERT_EQ(tables.at("synsettings").size(), 1u);
   EXPECT_EQ(tables.at("synsettings")[0][1], "46356.8859056713");
   EXPECT_FALSE(FileExists(dir_.File("device/My Documents/Price.txt")));
@@ -118,7 +124,8 @@ TEST_F(WholeRunTest, ClosingPriceFilesGoWithTheLedger) {
 }
 
 // A later run on a handheld ledger with another stamp finds its pairings
-// emptied before the pairing dialog: nothing is ticked.
+// emptied before the pairing dialog: nothing is ticked, neither the desktop
+// accounts the first run made nor the new ledger's account.
 TEST_F(WholeRunTest, AnotherStampEmptiesThePairingsBeforeTheDialog) {
   PutOnDevice(kPlainLedger);
   host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
@@ -130,7 +137,8 @@ TEST_F(WholeRunTest, AnotherStampEmptiesThePairingsBeforeTheDialog) {
   ASSERT_EQ(Run(), 0);
   ASSERT_EQ(host_.PairingLists().size(), 3u);
   EXPECT_EQ(host_.PairingLists()[1], (std::vector<AcctChoice>{{"现金", true}, {"工资卡", true}}));
-  EXPECT_EQ(host_.PairingLists()[2], (std::vector<AcctChoice>{{"零钱包", false}}));
+  EXPECT_EQ(host_.PairingLists()[2],
+            (std::vector<AcctChoice>{{"现金", false}, {"工资卡", false}, {"零钱包", false}}));
   EXPECT_TRUE(Tables().at("synacct").empty());
 }
 
@@ -229,8 +237,8 @@ TEST_F(WholeRunTest, ALedgerThatArrivesAfterTheSendBoundStillCounts) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(BoxTexts(host_), Texts{"数据同步完成！"});
   EXPECT_EQ(Tables().at("synacct").size(), 2u);
-  EXPECT_EQ(HandheldFileToJson(ReadBytes(DeviceFile())),
-            HandheldFileToJson(HandheldFileFromJson(kPlainLedger)));
+  EXPECT_EQ(WithoutCategories(HandheldFileToJson(ReadBytes(DeviceFile()))),
+            WithoutCategories(HandheldFileToJson(HandheldFileFromJson(kPlainLedger))));
 }
 
 class RunFailureTest;

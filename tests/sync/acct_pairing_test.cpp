@@ -76,10 +76,10 @@ TEST_F(AcctPairingTest, DesktopAccountsComeFirstThenHandheldOnlyAccounts) {
   EXPECT_EQ(list, (TSyncAcctList{
                       {{"现金", 1, 1, 1}, true},
                       {{"股票", 0, 3, 4}, false},
-                      {{"信用卡", 0, 5, 3}, false},
+                      {{"信用卡", 3, 5, 3}, false},
                       {{"港股", 0, 6, 5}, false},
                       {{"美股", 0, 7, 6}, false},
-                      {{"card", 0, 9, 2}, false},
+                      {{"card", 4, 9, 2}, false},
                       {{"饭卡", 2, 0, 1}, true},
                   }));
   EXPECT_EQ(AcctChoices(list).front(), (AcctChoice{"现金", true}));
@@ -102,10 +102,28 @@ TEST_F(AcctPairingTest, SavingRewritesTheAccountPairsFromTheTicks) {
   EXPECT_EQ(Pairs(), (std::vector<std::vector<std::string>>{
                          {"99", "99", "0"}, {"0", "2", "2"}, {"8", "0", "1"}}));
 
-  // Unticked in one run, ticked again in a later one: it comes back without
-  // its handheld side, so the reconciliation makes a new handheld account.
+  // Unticked in one run, it is listed with the handheld account of its name
+  // and type again, so ticking it later pairs the two rather than making a
+  // second handheld account.
   list = FillAcctList();
-  EXPECT_EQ(list.front(), (TSyncAcctLine{{"现金", 0, 1, 1}, false}));
+  EXPECT_EQ(list.front(), (TSyncAcctLine{{"现金", 7, 1, 1}, false}));
+}
+
+// One line and one pairing row per desktop account: a pair whose names
+// differ, named by two pairing rows, is one line; a handheld account of the
+// same name but another type is not offered, and not paired either.
+TEST_F(AcctPairingTest, APairIsOneLineWhateverItsNames) {
+  Desktop(1, "工资卡", 2, 1);
+  Desktop(2, "现金", 1, 1);
+  Handheld(5, "工资", 2);
+  Handheld(6, "现金", 3);
+  Pair(5, 1, 2);
+  Pair(5, 1, 2);
+
+  TSyncAcctList list = FillAcctList();
+  EXPECT_EQ(list, (TSyncAcctList{{{"工资卡", 5, 1, 2}, true}, {{"现金", 0, 2, 1}, false}}));
+  SavePairing(list);
+  EXPECT_EQ(Pairs(), (std::vector<std::vector<std::string>>{{"5", "1", "2"}}));
 }
 
 TEST_F(AcctPairingTest, NoAccountsOnEitherSide) {
