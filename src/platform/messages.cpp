@@ -18,6 +18,12 @@ void ShowMsgWithDetail(const std::string& text, const std::string& detail,
   }
 }
 
+void ShowMsgWithReport(const std::string& text, const std::vector<std::string>& report,
+                       const std::string& caption, int flags) {
+  CurrentUiHost().MessageBoxWithReport(text, caption.empty() ? kDefaultCaption : caption, flags,
+                                       report);
+}
+
 void ShowMsgFmt(const std::string& format, std::initializer_list<FormatArg> args, int flags,
                 const std::string& caption) {
   ShowMsg(Format(format, args), caption, flags);

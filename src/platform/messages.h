@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/format.h"
 
@@ -17,6 +18,10 @@ void ShowMsg(const std::string& text, const std::string& caption = "", int flags
 // ShowMsg with a detail below the text: the cause of a failure where the
 // message itself has no room for it. An empty detail shows the box alone.
 void ShowMsgWithDetail(const std::string& text, const std::string& detail,
+                       const std::string& caption = "", int flags = 48);
+
+// ShowMsg with a report behind a "详细信息" button (the final box of a run).
+void ShowMsgWithReport(const std::string& text, const std::vector<std::string>& report,
                        const std::string& caption = "", int flags = 48);
 
 // Formats `format` with `args` (see Format) and shows it with ShowMsg.

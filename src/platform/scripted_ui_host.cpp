@@ -21,7 +21,7 @@ void ScriptedUiHost::QueuePasswordCancel() {
 }
 
 int ScriptedUiHost::MessageBox(const std::string& text, const std::string& caption, int flags) {
-  boxes_.push_back({text, caption, flags, ""});
+  boxes_.push_back({text, caption, flags, "", {}});
   if ((flags & 0xF) != kMbYesNo) return kIdOk;
   bool yes = default_yes_;
   if (!yes_no_.empty()) {
@@ -35,6 +35,13 @@ int ScriptedUiHost::MessageBoxWithDetail(const std::string& text, const std::str
                                          int flags, const std::string& detail) {
   const int answer = MessageBox(text, caption, flags);
   boxes_.back().detail = detail;
+  return answer;
+}
+
+int ScriptedUiHost::MessageBoxWithReport(const std::string& text, const std::string& caption,
+                                         int flags, const std::vector<std::string>& report) {
+  const int answer = MessageBox(text, caption, flags);
+  boxes_.back().report = report;
   return answer;
 }
 

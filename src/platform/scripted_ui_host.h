@@ -22,7 +22,8 @@ class ScriptedUiHost : public UiHost {
     std::string text;
     std::string caption;
     int flags = 0;
-    std::string detail;  // empty when the box had none
+    std::string detail;               // empty when the box had none
+    std::vector<std::string> report;  // the run's report behind the box, if any
   };
 
   // How the account pairing dialog is answered: the ticks it came with, every
@@ -60,6 +61,8 @@ class ScriptedUiHost : public UiHost {
   int MessageBox(const std::string& text, const std::string& caption, int flags) override;
   int MessageBoxWithDetail(const std::string& text, const std::string& caption, int flags,
                            const std::string& detail) override;
+  int MessageBoxWithReport(const std::string& text, const std::string& caption, int flags,
+                           const std::vector<std::string>& report) override;
   int AskPassword(std::string& text) override;
   bool AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) override;
   void SetBusyCursor(bool busy) override;

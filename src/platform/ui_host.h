@@ -47,6 +47,15 @@ class UiHost {
     return MessageBox(text, caption, flags);
   }
 
+  // The final box of a run with the run's report behind a "详细信息" button
+  // that shows `report` (one entry per line) as a plain list. A host that
+  // cannot show one shows the box alone.
+  virtual int MessageBoxWithReport(const std::string& text, const std::string& caption, int flags,
+                                   const std::vector<std::string>& report) {
+    (void)report;
+    return MessageBox(text, caption, flags);
+  }
+
   // The handheld password prompt: 1 with `text` set when confirmed, 2 (and
   // `text` untouched) when cancelled.
   virtual int AskPassword(std::string& text) = 0;

@@ -13,6 +13,7 @@
 #include "shell/pda_password_form.h"
 #include "shell/select_sync_acct_form.h"
 #include "shell/shell_font.h"
+#include "shell/sync_report_form.h"
 
 namespace quillo {
 namespace {
@@ -127,6 +128,14 @@ QtUiHost::~QtUiHost() {
 
 int QtUiHost::MessageBox(const std::string& text, const std::string& caption, int flags) {
   auto box = BuildMessageBox(text, caption, flags, QApplication::activeWindow());
+  box->exec();
+  return MessageBoxAnswer(*box);
+}
+
+int QtUiHost::MessageBoxWithReport(const std::string& text, const std::string& caption, int flags,
+                                   const std::vector<std::string>& report) {
+  auto box = BuildMessageBox(text, caption, flags, QApplication::activeWindow());
+  AddReportButton(*box, report);
   box->exec();
   return MessageBoxAnswer(*box);
 }

@@ -44,6 +44,8 @@ class QtUiHost : public UiHost {
   }
 
   int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  int MessageBoxWithReport(const std::string& text, const std::string& caption, int flags,
+                           const std::vector<std::string>& report) override;
   int AskPassword(std::string& text) override;
   bool AskAcctPairing(std::vector<AcctChoice>& accounts, std::string& price_file) override;
   void SetBusyCursor(bool busy) override;

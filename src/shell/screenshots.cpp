@@ -28,11 +28,31 @@
 #include "shell/shell_font.h"
 #include "shell/shell_pictures.h"
 #include "shell/sync_option_form.h"
+#include "shell/sync_report_form.h"
+#include "sync/sync_report.h"
 
 namespace quillo {
 namespace {
 
 constexpr int kTitleBarHeight = 24;
+
+// The report of a first sync of a small household, as a run records it.
+SyncReport SampleReport() {
+  using Side = SyncReport::Side;
+  using Kind = SyncReport::Kind;
+  SyncReport report;
+  report.Created(Side::kDesktop, Kind::kAccounts, "工资卡");
+  report.Created(Side::kDesktop, Kind::kCategories, "早餐");
+  for (const char* description : {"豆浆油条", "十一月工资", "取现"}) {
+    report.Created(Side::kDesktop, Kind::kTransactions, description);
+  }
+  report.Created(Side::kHandheld, Kind::kAccounts, "银行卡");
+  report.Created(Side::kHandheld, Kind::kTransactions, "午饭");
+  report.Changed(Side::kHandheld, Kind::kTransactions, "晚饭");
+  report.Skip(16, "没有对应的收支分类");
+  report.RecordConflict({46328, 35, "晚饭"}, {46328, -45, "晚饭"}, Side::kDesktop);
+  return report;
+}
 
 // The window as a desktop would show it: a title bar with the icon, the
 // caption and a close box above the window's own picture, in a thin frame.
@@ -206,10 +226,15 @@ void RenderDialogs(Writer& out, const QString& sample_book) {
       {"message_box_48_sync_done", "数据同步完成！", kDefaultCaption, 48},
       {"message_box_48_password", "同步失败：用户没有访问PDA数据的权限！", kDefaultCaption, 48},
   };
+  const std::vector<std::string> report = SampleReport().Lines();
   for (const Box& box : boxes) {
     auto widget = BuildMessageBox(box.text, box.caption, box.flags);
+    // The final box of a run that succeeded carries the run's report.
+    if (std::string(box.name) == "message_box_48_sync_done") AddReportButton(*widget, report);
     out.SaveWindow(box.name, widget.get());
   }
+  TSyncReportFm report_form(report);
+  out.SaveWindow("sync_report", &report_form);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ enum PairState { kCounterpartMissing = 0, kPaired = 1, kNotChosen = 3 };
 
 }  // namespace
 
-AccountReconciliation::AccountReconciliation(TLfQuery& query) : query_(query) {}
+AccountReconciliation::AccountReconciliation(TLfQuery& query, SyncReport& report)
+    : query_(query), report_(report) {}
 
 void AccountReconciliation::Run() {
   DesktopPass();

@@ -8,6 +8,7 @@
 #include "ledger/accounts/current_acct.h"
 #include "ledger/accounts/security_acct.h"
 #include "ledger/master/person_org.h"
+#include "sync/sync_report.h"
 
 namespace quillo {
 
@@ -16,10 +17,11 @@ namespace quillo {
 // a handheld account not yet on the desktop becomes a desktop account, and
 // when one side of a pair has disappeared the user decides whether to
 // restore it or to drop the pair. Fields of accounts present on both sides
-// are not compared. Outer row sets run on `query` (the run's query).
+// are not compared. Outer row sets run on `query` (the run's query); every
+// account made on either side goes to `report`.
 class AccountReconciliation {
  public:
-  explicit AccountReconciliation(TLfQuery& query);
+  AccountReconciliation(TLfQuery& query, SyncReport& report);
 
   // The desktop pass, then the handheld pass.
   void Run();
@@ -37,6 +39,7 @@ class AccountReconciliation {
   int InstitutionIdOf(const std::string& handheld_name);
 
   TLfQuery& query_;
+  SyncReport& report_;
   TLfQuery work_;
   TCashAcct cash_;
   TCurrentAcct current_;

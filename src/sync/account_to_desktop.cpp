@@ -55,6 +55,7 @@ void AccountReconciliation::AdoptHandheldAcct(TLfQuery& row) {
   // A pair is recorded only for an account that was really stored.
   if (account->Save() && account->ID != 0) {
     work_.ExecSQL(Format("UPDATE SynAcct SET DesktopId=%d WHERE PdaID=%d", {account->ID, pda_id}));
+    report_.Created(SyncReport::Side::kDesktop, SyncReport::Kind::kAccounts, account->Name);
   }
 }
 

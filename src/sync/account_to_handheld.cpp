@@ -62,6 +62,8 @@ void AccountReconciliation::SendAcctToHandheld(TLfQuery& row) {
   work_.FieldByName("Balance")->SetAsCurrency(Currency());
   work_.Post();
   work_.ExecSQL(Format("UPDATE SynAcct SET PdaId=%d WHERE DesktopID=%d", {pda_id, desktop_id}));
+  report_.Created(SyncReport::Side::kHandheld, SyncReport::Kind::kAccounts,
+                  row.FieldByName("Name")->AsString());
 }
 
 }  // namespace quillo

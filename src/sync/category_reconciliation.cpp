@@ -23,7 +23,8 @@ int HandheldParentWord(int category_id) {
   return (id & 0xFFFF) != 0 ? static_cast<int>(id >> 16) : 0;
 }
 
-CategoryReconciliation::CategoryReconciliation(TLfQuery& query) : query_(query) {}
+CategoryReconciliation::CategoryReconciliation(TLfQuery& query, SyncReport& report)
+    : query_(query), report_(report) {}
 
 int CategoryReconciliation::LookupInt(const std::string& sql, const std::string& field) {
   return std::atoi(work_.LookupString(sql, field).c_str());
@@ -107,6 +108,7 @@ void CategoryReconciliation::DesktopPass() {
       SetStagingText(*work_.FieldByName("Name"), name);
       work_.Post();
       RecordPair(new_word, id);
+      report_.Created(SyncReport::Side::kHandheld, SyncReport::Kind::kCategories, name);
     }
     CurrentUiHost().ProcessMessages();
   }
@@ -137,7 +139,10 @@ void CategoryReconciliation::HandheldPass() {
       category_.CName = name;
       category_.mandatory = true;
       // A pair is recorded only for a category that was really stored.
-      if (category_.Save() && category_.ID != 0) RecordPair(word, category_.ID);
+      if (category_.Save() && category_.ID != 0) {
+        RecordPair(word, category_.ID);
+        report_.Created(SyncReport::Side::kDesktop, SyncReport::Kind::kCategories, name);
+      }
     }
     CurrentUiHost().ProcessMessages();
   }

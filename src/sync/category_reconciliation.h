@@ -4,16 +4,18 @@
 
 #include "book/lf_query.h"
 #include "ledger/master/category.h"
+#include "sync/sync_report.h"
 
 namespace quillo {
 
 // Pairs desktop income and expense categories with handheld categories by
 // name and creates what either side lacks. Once paired, categories are never
 // compared again and nothing is deleted on either side. Outer row sets run
-// on `query` (the run's query).
+// on `query` (the run's query); every category made on either side goes to
+// `report`.
 class CategoryReconciliation {
  public:
-  explicit CategoryReconciliation(TLfQuery& query);
+  CategoryReconciliation(TLfQuery& query, SyncReport& report);
 
   // Drops pairs whose desktop category is gone, then the desktop pass and
   // the handheld pass.
@@ -32,6 +34,7 @@ class CategoryReconciliation {
   void RecordPair(int word_id, int desktop_id);
 
   TLfQuery& query_;
+  SyncReport& report_;
   TLfQuery work_;
   TCategory category_;
 };

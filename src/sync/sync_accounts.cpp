@@ -8,7 +8,7 @@ void TSynchronize::SyncAccounts() {
   // Nothing is reconciled when the new handheld file could not hold the
   // result.
   CheckHandheldSectionLimits(*FQuery);
-  AccountReconciliation(*FQuery).Run();
+  AccountReconciliation(*FQuery, FReport).Run();
 }
 
 }  // namespace quillo

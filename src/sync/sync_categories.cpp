@@ -4,7 +4,7 @@
 namespace quillo {
 
 void TSynchronize::SyncCategories() {
-  CategoryReconciliation(*FQuery).Run();
+  CategoryReconciliation(*FQuery, FReport).Run();
 }
 
 }  // namespace quillo

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "handheld/handheld_layout.h"
@@ -26,23 +28,48 @@ double StampFromText(const std::string& text) {
   return value;
 }
 
+constexpr int kStampRow = 1;
+constexpr int kLastRunRow = 2;
+
+// The Content text of row `id`; nothing when there is no such row.
+std::optional<std::string> ReadSetting(TLfQuery& query, int id) {
+  std::optional<std::string> content;
+  if (query.OpenSQL(Format("select * from SynSettings where ID=%d", {id})) && !query.Eof()) {
+    content = query.FieldByName("Content")->AsString();
+  }
+  query.Close();
+  return content;
+}
+
+void WriteSetting(TLfQuery& query, int id, double value) {
+  if (ReadSetting(query, id)) {
+    query.ExecSQL(Format("update SynSettings set Content=%g where ID=%d", {value, id}));
+  } else {
+    query.ExecSQL(Format("insert into SynSettings(ID,Content) values(%d,%g)", {id, value}));
+  }
+}
+
 }  // namespace
 
 double ReadSyncStamp(TLfQuery& query) {
-  double stamp = -1;
-  if (query.OpenSQL("select * from SynSettings where ID=1") && !query.Eof()) {
-    stamp = StampFromText(query.FieldByName("Content")->AsString());
-  }
-  query.Close();
-  return stamp;
+  const std::optional<std::string> content = ReadSetting(query, kStampRow);
+  return content ? StampFromText(*content) : -1;
 }
 
 void WriteSyncStamp(TLfQuery& query, double stamp) {
-  if (ReadSyncStamp(query) != -1) {
-    query.ExecSQL(Format("update SynSettings set Content=%g where ID=1", {stamp}));
-  } else {
-    query.ExecSQL(Format("insert into SynSettings(ID,Content) values(1,%g)", {stamp}));
-  }
+  WriteSetting(query, kStampRow, stamp);
+}
+
+std::optional<TDateTime> ReadLastRunTime(TLfQuery& query) {
+  const std::optional<std::string> content = ReadSetting(query, kLastRunRow);
+  if (!content) return std::nullopt;
+  const double time = StampFromText(*content);
+  if (time == 0) return std::nullopt;
+  return time;
+}
+
+void WriteLastRunTime(TLfQuery& query, TDateTime time) {
+  WriteSetting(query, kLastRunRow, time);
 }
 
 bool SameSyncStamp(double a, double b) {
@@ -50,11 +77,18 @@ bool SameSyncStamp(double a, double b) {
 }
 
 bool ResetMappingsOnStampChange(TLfQuery& query, std::uint32_t file_version,
-                                TDateTime handheld_stamp) {
+                                TDateTime handheld_stamp, std::size_t* dropped_pairs) {
   // Only files above the oldest format carry a stamp.
   if (file_version <= kMinFileVersion) return false;
   const double stored = ReadSyncStamp(query);
   if (stored < 0 || SameSyncStamp(handheld_stamp, stored)) return false;
+  if (dropped_pairs != nullptr) {
+    *dropped_pairs = 0;
+    for (const char* table : {"SynCate", "SynAcct", "SynTrans"}) {
+      *dropped_pairs += static_cast<std::size_t>(std::atoll(
+          query.LookupString(Format("select count(*) as N from %s", {table}), "N").c_str()));
+    }
+  }
   query.ExecSQL("delete * from SynCate");
   query.ExecSQL("delete * from SynAcct");
   query.ExecSQL("delete * from SynTrans");

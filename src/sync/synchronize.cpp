@@ -9,6 +9,7 @@
 #include "device/t_receive.h"
 #include "device/t_send.h"
 #include "handheld/handheld_layout.h"
+#include "platform/date_time.h"
 #include "platform/format.h"
 #include "platform/messages.h"
 #include "platform/path_helpers.h"
@@ -194,6 +195,10 @@ bool TSynchronize::SendFiles() {
   return worker_result_ > 0;
 }
 
+PassProgress TSynchronize::Progress(const std::string& title, std::size_t total) {
+  return PassProgress([this](const std::string& text) { DoStatus(text); }, title, total);
+}
+
 bool TSynchronize::ShowAcctPairing() {
   TSyncAcctList list = FillAcctList();
   std::vector<AcctChoice> choices = AcctChoices(list);
@@ -216,14 +221,20 @@ int TSynchronize::RunSync() {
   UiHost& ui = CurrentUiHost();
   ui.SetBusyCursor(true);
   converted_price_file_.clear();
+  FReport.Clear();
+  // A pair changed on both sides after this time is a conflict at the next
+  // run: what is changed while this one works is not in what it took over.
+  const TDateTime started = Now();
 
   // The final clean-up, the one way out of a run from here on. A run that did
   // not succeed leaves the book as its transaction found it.
   auto clean_up = [this, &result, &ui] {
     if (FConnect->InTransaction()) FConnect->RollbackTrans();
-    if (result == 0) {
+    if (result == 0 && dry_run_) {
+      DoStatus(kDryRunDone);
+    } else if (result == 0) {
       DoStatus("数据同步完成");
-      ShowMsg("数据同步完成！");
+      ShowMsgWithReport("数据同步完成！", FReport.Lines());
     } else {
       DoStatus("同步失败");
     }
@@ -261,7 +272,14 @@ int TSynchronize::RunSync() {
     if (ReceiveHandheldFile() < 0) Fail();
 
     if (FPDAFile->LoadFromFile(FTempFileName, 2) < 0) Fail("同步失败：不能识别PDA数据格式！");
-    ResetMappingsOnStampChange(*FQuery, FPDAFile->GetVersion(), FPDAFile->SyncStamp());
+    std::size_t dropped_pairs = 0;
+    if (ResetMappingsOnStampChange(*FQuery, FPDAFile->GetVersion(), FPDAFile->SyncStamp(),
+                                   &dropped_pairs)) {
+      FReport.SetPairsReset(dropped_pairs);
+    } else {
+      // Pairs reset are new on both sides: none of them can be a conflict.
+      FReport.SetLastRunTime(ReadLastRunTime(*FQuery));
+    }
 
     if (!CheckPassword()) Fail("同步失败：用户没有访问PDA数据的权限！");
 
@@ -275,14 +293,22 @@ int TSynchronize::RunSync() {
     SyncTransactions();
 
     if (FPDAFile->SaveToFile(FTempFileName) != 0) Fail("同步失败：生成PDA数据文件时出错！");
-    if (FPDAFile->GetVersion() > kMinFileVersion) WriteSyncStamp(*FQuery, FPDAFile->SyncStamp());
-    PreparePriceFile();
+    if (dry_run_) {
+      // Nothing is kept and nothing is sent: the clean-up rolls the book back.
+      result = 0;
+    } else {
+      if (FPDAFile->GetVersion() > kMinFileVersion) {
+        WriteSyncStamp(*FQuery, FPDAFile->SyncStamp());
+      }
+      WriteLastRunTime(*FQuery, started);
+      PreparePriceFile();
 
-    DoStatus("开始发送数据到PDA");
-    if (!SendFiles()) Fail("同步失败：无法同步数据到PDA！");
-    // The device holds the new ledger: the book's side of the run is kept.
-    if (!FConnect->CommitTrans()) throw std::runtime_error("账簿无法保存本次同步的修改！");
-    result = 0;
+      DoStatus("开始发送数据到PDA");
+      if (!SendFiles()) Fail("同步失败：无法同步数据到PDA！");
+      // The device holds the new ledger: the book's side of the run is kept.
+      if (!FConnect->CommitTrans()) throw std::runtime_error("账簿无法保存本次同步的修改！");
+      result = 0;
+    }
   } catch (const RunFailure& failure) {
     if (!failure.message.empty()) ShowMsg(failure.message);
   } catch (...) {

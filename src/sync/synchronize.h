@@ -11,6 +11,8 @@
 #include "book/lf_query.h"
 #include "handheld/pda_data_file.h"
 #include "platform/lf_registry.h"
+#include "sync/pass_progress.h"
+#include "sync/sync_report.h"
 
 namespace quillo {
 
@@ -26,6 +28,8 @@ inline constexpr const char* kDeviceLedgerFile = "\\My Documents\\LARKF.DAT";
 inline constexpr const char* kDevicePriceFile = "\\My Documents\\Price.txt";
 // The converted closing-price file in the working folder.
 inline constexpr const char* kConvertedPriceFileName = "XMLConvert.txt";
+// The last status text of a dry run that succeeded.
+inline constexpr const char* kDryRunDone = "试运行完成：账簿和PDA中的数据都没有改变";
 
 // The synchronisation engine: one instance lives as long as the main window.
 // It keeps the chosen book, the local copy of the handheld file, the registry
@@ -72,8 +76,20 @@ class TSynchronize {
   // changes are made inside one database transaction that is committed only
   // after the new handheld file reached the device; every other ending rolls
   // it back. An error raised by a step passes through the final clean-up and
-  // leaves the run.
+  // leaves the run. FReport holds what the run changed (what it would have
+  // changed, for a dry run or a run that failed after the reconciliations).
+  //
+  // A dry run (SetDryRun) goes through every step up to and including the
+  // export of the new handheld file to the local copy, then rolls the book
+  // back and sends nothing: the book and the device stay as they were. It
+  // ends with the status kDryRunDone and no box; 0 when those steps
+  // succeeded.
   int RunSync();
+  void SetDryRun(bool dry_run) { dry_run_ = dry_run; }
+  bool DryRun() const { return dry_run_; }
+
+  // Progress of a pass of `total` rows on the status line, titled `title`.
+  PassProgress Progress(const std::string& title, std::size_t total);
 
   // The account pairing dialog on the staged handheld accounts: true when the
   // user confirmed it (the pairing is then stored); it may set or clear
@@ -108,6 +124,8 @@ class TSynchronize {
   std::unique_ptr<TBook> FBook;
   std::unique_ptr<TLfQuery> FQuery;
   std::unique_ptr<TPDADataFile> FPDAFile;
+  // The change report of the current (or last) run.
+  SyncReport FReport;
 
  private:
   class Run;
@@ -133,6 +151,7 @@ class TSynchronize {
   std::uint64_t worker_serial_ = 0;
   int worker_result_ = 0;
   TransferWorker* worker_ = nullptr;
+  bool dry_run_ = false;
 };
 
 // The process-wide current engine (nullptr when none); set by the main window.

@@ -83,10 +83,22 @@ TEST_F(SyncCliTest, ARunPrintsItsStatusLinesAndSendsTheNewFile) {
   const CliResult run = Sync({"--book", Book(), "--accounts", "all"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, (Texts{"打开家庭理财账簿: " + Book(), "开始接收PDA数据",
-                            "已连接，正在接收数据...", "开始同步PDA和账簿中的数据", "开始同步账户",
-                            "开始同步收支分类", "开始同步交易记录", "开始发送数据到PDA",
-                            "已连接，正在发送数据...", "数据同步完成", "数据同步完成！"}));
+  // The status lines and the final box, then the report: the handheld's
+  // accounts went to the book, the book's categories but the one of the same
+  // name to the handheld (the ledger's transactions are of kinds the sync
+  // leaves alone).
+  ASSERT_EQ(run.out.size(), 14u);
+  EXPECT_EQ(Texts(run.out.begin(), run.out.begin() + 12),
+            (Texts{"打开家庭理财账簿: " + Book(), "开始接收PDA数据", "已连接，正在接收数据...",
+                   "开始同步PDA和账簿中的数据", "开始同步账户", "开始同步收支分类",
+                   "开始同步交易记录", "开始发送数据到PDA", "已连接，正在发送数据...",
+                   "数据同步完成", "数据同步完成！", "详细信息："}));
+  EXPECT_EQ(run.out[12], "  账簿中的账户：新增 2，修改 0，删除 0（现金、工资卡）");
+  EXPECT_EQ(run.out[13].rfind("  PDA中的收支分类：新增 " +
+                                  std::to_string(kBlankBookCategories - 1) + "，修改 0，删除 0（",
+                              0),
+            0u)
+      << run.out[13];
   const std::string sent = HandheldFileToJson(ReadBytes(DeviceLedger()));
   EXPECT_EQ(WithoutCategories(sent),
             WithoutCategories(HandheldFileToJson(HandheldFileFromJson(kPlainLedger))));
@@ -179,6 +191,9 @@ TEST_F(SyncCliTest, UsageErrorsExitTwoAndTheHelpNamesEveryOption) {
                                              {"--accounts", "all", "--account", "现金"},
                                              {"--answer", "maybe"},
                                              {"--password"},
+                                             {"--report"},
+                                             {"--report", ""},
+                                             {"--dry-run=yes"},
                                              {"--bogus"},
                                              {"extra"}}) {
     const CliResult run = Sync(args);
@@ -192,7 +207,8 @@ TEST_F(SyncCliTest, UsageErrorsExitTwoAndTheHelpNamesEveryOption) {
   for (const std::string& line : help.out) text += line + "\n";
   for (const char* option :
        {"--book", "--password", "--accounts", "--account ", "--price-file", "--answer", "--cancel",
-        "--help", "QUILLO_REGISTRY", "QUILLO_HOME", "QUILLO_DEVICE_ROOT", "QUILLO_RAPI_LIBRARY"}) {
+        "--dry-run", "--report", "--help", "QUILLO_REGISTRY", "QUILLO_HOME", "QUILLO_DEVICE_ROOT",
+        "QUILLO_RAPI_LIBRARY"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }

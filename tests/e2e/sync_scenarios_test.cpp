@@ -3,8 +3,8 @@
 // the desktop book changed with quillo-book ledger-apply), one or more runs
 // with their answers and the changes made between them, and the state both
 // ledgers end in. After every row one more run must change nothing at all,
-// and a run that fails must leave both ledgers and the sync's tables as they
-// were.
+// and say so in its report, and a run that fails must leave both ledgers and
+// the sync's tables as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,13 +133,14 @@ std::function<void(Json&)> Both(std::function<void(Json&)> a, std::function<void
 struct Step {
   Step(std::string desktop_lines = "", std::function<void(Json&)> handheld_change = nullptr,
        std::vector<std::string> options = {}, int exit_status = 0, bool send_fails = false,
-       Lines desktop_after_run = {})
+       Lines desktop_after_run = {}, Lines report_of_run = {})
       : desktop(std::move(desktop_lines)),
         handheld(std::move(handheld_change)),
         args(std::move(options)),
         exit(exit_status),
         failing_send(send_fails),
-        desktop_after(std::move(desktop_after_run)) {}
+        desktop_after(std::move(desktop_after_run)),
+        report(std::move(report_of_run)) {}
 
   std::string desktop;                  // ledger-apply lines before the run
   std::function<void(Json&)> handheld;  // the handheld's change before the run
@@ -147,6 +148,7 @@ struct Step {
   int exit;
   bool failing_send;
   Lines desktop_after;  // when given, the desktop right after this run
+  Lines report;         // when given, the run's report (ReportSummary)
 };
 
 struct Scenario {
@@ -254,7 +256,17 @@ std::vector<Scenario> Scenarios() {
           {"op":"add","kind":"transaction","type":16,"date":"2026-11-10","account":"国泰证券","security":"600000","quantity":20,"price":7,"amount":140,"description":"浦发配股","updateTime":"2026-11-10T10:01:00"}
           {"op":"add","kind":"transaction","type":17,"date":"2026-11-11","account":"国泰证券","security":"000002","quantity":100.5,"price":4,"amount":402,"description":"万科新股","updateTime":"2026-11-11T10:00:00"}
           {"op":"add","kind":"transaction","type":18,"date":"2026-11-12","account":"国泰证券","security":"600000","amount":30,"description":"浦发分红","updateTime":"2026-11-12T10:00:00"})",
-       {{"", nullptr, kAll}, {"", nullptr, {}}},
+       {{"",
+         nullptr,
+         kAll,
+         0,
+         false,
+         {},
+         {"desktop accounts +4 ~0 -0", "desktop categories +1 ~0 -0",
+          "desktop transactions +14 ~0 -0", "handheld accounts +4 ~0 -0",
+          "handheld categories +2 ~0 -0", "handheld transactions +14 ~0 -0",
+          "skipped 16 没有对应的收支分类"}},
+        {"", nullptr, {}, 0, false, {}, {"skipped 16 没有对应的收支分类"}}},
        {"分类 餐饮 0",
         "分类 餐饮/早餐 0",
         "分类 餐饮/午餐 0",
@@ -533,8 +545,21 @@ std::vector<Scenario> Scenarios() {
       {"ChangedStampPairsAgainByName",
        breakfast,
        lunch,
-       {{"", nullptr, kAll},
-        {"", [](Json& handheld) { handheld["syncStamp"] = "2026-12-01T08:00:00.000"; }, kAll}},
+       {{"",
+         nullptr,
+         kAll,
+         0,
+         false,
+         {},
+         {"desktop accounts +1 ~0 -0", "desktop transactions +1 ~0 -0",
+          "handheld accounts +1 ~0 -0", "handheld transactions +1 ~0 -0"}},
+        {"",
+         [](Json& handheld) { handheld["syncStamp"] = "2026-12-01T08:00:00.000"; },
+         kAll,
+         0,
+         false,
+         {},
+         {"desktop transactions +2 ~0 -0", "handheld transactions +2 ~0 -0", "pairsReset 5"}}},
        {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0", "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'",
         "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'", "2026-11-01 1 银行卡>- 餐饮 -25/0 '午饭'",
         "2026-11-01 1 现金>- 餐饮 -5/0 '早饭'"},
@@ -649,40 +674,48 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 class SyncScenario : public ::testing::TestWithParam<Scenario> {
  protected:
   // What a run can change: both ledgers and the sync's own tables. The
-  // transaction pairs count only where asked: a run's clean-up removes the
-  // pairs of transactions deleted on both sides by then, which changes no
-  // ledger.
+  // transaction pairs and the time of the last successful run count only
+  // where asked: a run's clean-up removes the pairs of transactions deleted
+  // on both sides by then, which changes no ledger, and every run that
+  // succeeds stores its time.
   struct State {
     Json handheld, desktop, tables;
     bool operator==(const State&) const = default;
   };
-  State Capture(bool with_transaction_pairs) {
+  State Capture(bool whole) {
     Json tables =
         Json::array({world_.BookRowsIfAny("select * from SynAcct order by PDAID, DesktopID"),
                      world_.BookRowsIfAny("select * from SynCate order by PDAID"),
-                     world_.BookRowsIfAny("select * from SynSettings")});
-    if (with_transaction_pairs) {
-      tables.push_back(world_.BookRowsIfAny("select * from SynTrans order by PDAID"));
-    }
+                     world_.BookRowsIfAny(whole ? "select * from SynSettings order by ID"
+                                                : "select * from SynSettings where ID=1")});
+    if (whole) tables.push_back(world_.BookRowsIfAny("select * from SynTrans order by PDAID"));
     return {world_.Handheld(), world_.Desktop(), tables};
   }
 
-  void Run(const Step& step, size_t index) {
+  // One run; its report in short.
+  Lines Run(const Step& step, size_t index) {
     SCOPED_TRACE("run " + std::to_string(index + 1));
     if (!step.desktop.empty()) world_.ApplyDesktop(step.desktop);
     if (step.handheld) world_.EditHandheld(step.handheld);
     const State before = step.exit != 0 ? Capture(true) : State{};
-    const test::ProgramRun run = world_.Sync(step.args, step.failing_send);
+    Json report;
+    const test::ProgramRun run = world_.SyncReporting(step.args, report, step.failing_send);
     EXPECT_EQ(run.status, step.exit) << run.out << run.err;
     if (step.exit == 0) {
       EXPECT_NE(run.out.find("数据同步完成"), std::string::npos) << run.out << run.err;
       if (!step.desktop_after.empty()) {
         EXPECT_EQ(test::DesktopSummary(world_.Desktop()), step.desktop_after);
       }
-    } else {
-      // A failed run changes nothing anywhere.
-      EXPECT_EQ(Capture(true), before);
+      EXPECT_TRUE(report.is_object()) << run.out << run.err;
+      if (!step.report.empty()) {
+        EXPECT_EQ(test::ReportSummary(report), step.report);
+      }
+      return test::ReportSummary(report);
     }
+    // A failed run changes nothing anywhere and writes no report.
+    EXPECT_EQ(Capture(true), before);
+    EXPECT_TRUE(report.is_null());
+    return {};
   }
 
   SyncWorld world_;
@@ -697,10 +730,14 @@ TEST_P(SyncScenario, EndsWithBothLedgersInStep) {
   EXPECT_EQ(test::DesktopSummary(world_.Desktop()), scenario.desktop_end);
   if (scenario.check) scenario.check(world_);
 
-  // Once in step, a further run changes nothing on either side.
+  // Once in step, a further run changes nothing on either side, and its
+  // report says so: only the handheld rows it still cannot take over.
   const State settled = Capture(false);
-  Run({"", nullptr, scenario.settle_args}, scenario.runs.size());
+  const Lines report = Run({"", nullptr, scenario.settle_args}, scenario.runs.size());
   EXPECT_EQ(Capture(false), settled);
+  for (const std::string& line : report) {
+    EXPECT_EQ(line.rfind("skipped ", 0), 0u) << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, SyncScenario, ::testing::ValuesIn(Scenarios()),

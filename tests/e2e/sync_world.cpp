@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/file_io.h"
+
 namespace quillo::test {
 namespace {
 
@@ -160,6 +162,50 @@ ProgramRun SyncWorld::Sync(const std::vector<std::string>& args, bool failing_se
   if (!failing_send) return Tool("quillo-sync-cli", all);
   ScopedEnv short_writes("QUILLO_RAPI_LIBRARY", QUILLO_RAPI_SHORT_WRITES_LIBRARY);
   return Tool("quillo-sync-cli", all);
+}
+
+ProgramRun SyncWorld::SyncReporting(const std::vector<std::string>& args, Json& report,
+                                    bool failing_send) {
+  const std::string file = dir_.File("report.json");
+  std::remove(file.c_str());
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--report", file});
+  ProgramRun run = Sync(all, failing_send);
+  const std::optional<std::string> text = ReadWholeFile(file);
+  report = text ? ParseJson(*text, "the report") : Json();
+  return run;
+}
+
+void SyncWorld::ExecBook(const std::string& statement) {
+  const ProgramRun run = Tool("quillo-book", {"sql", book_, statement});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+}
+
+std::vector<std::string> ReportSummary(const Json& report) {
+  std::vector<std::string> lines;
+  for (const char* side : {"desktop", "handheld"}) {
+    for (const char* kind : {"accounts", "categories", "transactions"}) {
+      const Json& c = report[side][kind];
+      if (Int(c, "created") == 0 && Int(c, "changed") == 0 && Int(c, "deleted") == 0) continue;
+      lines.push_back(std::string(side) + " " + kind + " +" + std::to_string(Int(c, "created")) +
+                      " ~" + std::to_string(Int(c, "changed")) + " -" +
+                      std::to_string(Int(c, "deleted")));
+    }
+  }
+  if (Int(report, "pairsReset") != 0) {
+    lines.push_back("pairsReset " + std::to_string(Int(report, "pairsReset")));
+  }
+  for (const Json& row : report["skipped"]) {
+    lines.push_back("skipped " + std::to_string(Int(row, "handheldId")) + " " + Text(row, "why"));
+  }
+  auto version = [](const Json& v) {
+    return Text(v, "date") + " " + Num(v["amount"]) + " '" + Text(v, "description") + "'";
+  };
+  for (const Json& c : report["conflicts"]) {
+    lines.push_back("conflict " + version(c["desktop"]) + " | " + version(c["handheld"]) + " " +
+                    Text(c, "winner"));
+  }
+  return lines;
 }
 
 std::vector<std::string> HandheldSummary(const Json& handheld) {

@@ -48,6 +48,12 @@ class SyncWorld {
   // One sync run of quillo-sync-cli on the book with `args`. With
   // `failing_send`, the device takes the file short on the way back.
   ProgramRun Sync(const std::vector<std::string>& args, bool failing_send = false);
+  // The same with --report: the run, and in `report` the JSON report it
+  // wrote (null when it wrote none).
+  ProgramRun SyncReporting(const std::vector<std::string>& args, Json& report,
+                           bool failing_send = false);
+  // Runs statements on the book.
+  void ExecBook(const std::string& statement);
 
  private:
   ProgramRun Tool(const std::string& name, const std::vector<std::string>& args,
@@ -68,6 +74,12 @@ class SyncWorld {
 // the expected end states of scenarios.
 std::vector<std::string> HandheldSummary(const Json& handheld);
 std::vector<std::string> DesktopSummary(const Json& desktop);
+
+// A run's report in short: one line per side and kind that changed
+// ("desktop transactions +created ~changed -deleted"), then "pairsReset n",
+// "skipped ID why" and "conflict <desktop> | <handheld> winner" lines for
+// what it holds of those.
+std::vector<std::string> ReportSummary(const Json& report);
 
 // The handheld transaction with `description`; fails the test when none.
 Json& HandheldTransaction(Json& handheld, const std::string& description);

@@ -3,6 +3,7 @@
 // hand-over from worker threads.
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "shell/pda_password_form.h"
 #include "shell/qt_ui_host.h"
 #include "shell/shell_font.h"
+#include "shell/sync_report_form.h"
 #include "shell_test_support.h"
 #include "shell_tests.h"
 
@@ -96,6 +98,42 @@ class QtUiHostTest : public QObject {
     auto watch = WhenModal<QMessageBox>(
         [key](QMessageBox* box) { QTest::keyClick(box, static_cast<Qt::Key>(key)); });
     QCOMPARE(host.MessageBox("是否继续？", "标题", flags), answer);
+  }
+
+  // The final box of a run: its "详细信息" button opens the report as a
+  // plain list over the box, which stays open until one of its own buttons
+  // closes it.
+  void FinalBoxShowsTheReport() {
+    QtUiHost host;
+    QStringList listed;
+    bool box_stayed_open = false;
+    auto watch = WhenModal<QMessageBox>([&](QMessageBox* box) {
+      QPushButton* details = nullptr;
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QString::fromUtf8("详细信息")) {
+          details = qobject_cast<QPushButton*>(button);
+        }
+      }
+      QVERIFY(details != nullptr);
+      auto list = WhenModal<TSyncReportFm>([&](TSyncReportFm* form) {
+        QCOMPARE(form->windowTitle(), QString::fromUtf8("详细信息"));
+        for (int i = 0; i < form->lbReport->count(); ++i) {
+          listed << form->lbReport->item(i)->text();
+        }
+        form->btnClose->click();
+      });
+      details->click();
+      box_stayed_open = box->isVisible();
+      box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(host.MessageBoxWithReport("数据同步完成！", "Quillo家庭理财 Arden版", 48,
+                                       {"账簿中的账户：新增 1，修改 0，删除 0（现金）",
+                                        "PDA交易记录 16 未能同步到账簿：没有对应的收支分类"}),
+             kIdOk);
+    QCOMPARE(listed,
+             QStringList({QString::fromUtf8("账簿中的账户：新增 1，修改 0，删除 0（现金）"),
+                          QString::fromUtf8("PDA交易记录 16 未能同步到账簿：没有对应的收支分类")}));
+    QVERIFY(box_stayed_open);
   }
 
   void PasswordPromptGoesToTheDialog() {

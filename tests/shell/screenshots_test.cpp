@@ -29,7 +29,8 @@ class ScreenshotsTest : public QObject {
          {"main_window", "main_window_busy", "main_window_menu_tools", "main_window_menu_help",
           "sync_options", "sync_options_browse", "about", "pda_password", "message_box_16_error",
           "message_box_36_question", "message_box_48_not_installed", "message_box_16_run_error",
-          "select_sync_acct", "select_sync_acct_price", "message_box_48_sync_done"}) {
+          "select_sync_acct", "select_sync_acct_price", "message_box_48_sync_done",
+          "sync_report"}) {
       QVERIFY2(names.contains(expected), expected);
     }
   }

@@ -41,6 +41,31 @@ TEST(SyncStamp, TextThatIsNotANumberReadsAsZero) {
   EXPECT_EQ(ReadSyncStamp(q), 0);
 }
 
+// The last run's time lives in row 2, beside the stamp, which it leaves alone.
+TEST(SyncStamp, LastRunTimeBesideTheStamp) {
+  StagingBook book;
+  TLfQuery q;
+  EXPECT_EQ(ReadLastRunTime(q), std::nullopt);
+  WriteSyncStamp(q, 2.5);
+  const TDateTime first = *EncodeDateTime({2026, 12, 1, 20, 15, 30, 0});
+  WriteLastRunTime(q, first);
+  EXPECT_EQ(book.Count("SynSettings"), 2);
+  ASSERT_TRUE(ReadLastRunTime(q).has_value());
+  EXPECT_NEAR(*ReadLastRunTime(q), first, 1e-9);
+  WriteLastRunTime(q, first + 1);
+  EXPECT_EQ(book.Count("SynSettings"), 2);
+  EXPECT_NEAR(*ReadLastRunTime(q), first + 1, 1e-9);
+  EXPECT_EQ(ReadSyncStamp(q), 2.5);
+  EXPECT_EQ(StoredText(book), "2.5");
+}
+
+TEST(SyncStamp, LastRunTimeThatIsNoNumberIsNone) {
+  StagingBook book;
+  book.Exec("insert into SynSettings(ID,Content) values(2,\"abc\")");
+  TLfQuery q;
+  EXPECT_EQ(ReadLastRunTime(q), std::nullopt);
+}
+
 // Fills the three mapping tables with one pair each.
 void FillMappings(StagingBook& book) {
   book.Exec("insert into SynCate(PDAID,DesktopID) values(1,2)");
@@ -74,7 +99,10 @@ TEST(SyncStamp, ResetRule) {
       book.Exec(std::string("insert into SynSettings(ID,Content) values(1,\"") + c.content + "\")");
     }
     TLfQuery q;
-    EXPECT_EQ(ResetMappingsOnStampChange(q, c.version, c.handheld), c.emptied) << c.what;
+    std::size_t dropped = 99;
+    EXPECT_EQ(ResetMappingsOnStampChange(q, c.version, c.handheld, &dropped), c.emptied) << c.what;
+    // One pair in each table went, or the count was left alone.
+    EXPECT_EQ(dropped, c.emptied ? 3u : 99u) << c.what;
     const int expected = c.emptied ? 0 : 1;
     EXPECT_EQ(book.Count("SynCate"), expected) << c.what;
     EXPECT_EQ(book.Count("SynAcct"), expected) << c.what;

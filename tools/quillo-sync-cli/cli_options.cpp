@@ -92,6 +92,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
     } else if (name == "--cancel") {
       if (!flag()) return false;
       options.cancel = true;
+    } else if (name == "--dry-run") {
+      if (!flag()) return false;
+      options.dry_run = true;
+    } else if (name == "--report") {
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "--report needs a path";
+        return false;
+      }
+      options.report_file = text;
     } else {
       error = "unknown argument '" + args[i] + "'";
       return false;

@@ -18,6 +18,8 @@ struct CliOptions {
   std::optional<std::string> price_file;
   bool answer_yes = false;
   bool cancel = false;
+  bool dry_run = false;
+  std::optional<std::string> report_file;  // where the JSON report goes
 };
 
 // Reads the arguments after the program name; false with `error` set for a

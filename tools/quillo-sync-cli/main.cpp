@@ -14,6 +14,7 @@
 #include "device/device_link.h"
 #include "ledger/ledger_book_companions.h"
 #include "platform/app_title.h"
+#include "platform/file_io.h"
 #include "platform/install_check.h"
 #include "platform/instance_socket.h"
 #include "platform/messages.h"
@@ -58,6 +59,21 @@ bool ChooseBook(TSynchronize& sync, const CliOptions& options) {
   return FileExists(sync.FBookName);
 }
 
+// The report of a run that succeeded: its plain list on standard output
+// after the last status line, and its JSON in the file asked for (replaced
+// whole). False when that file could not be written.
+bool ShowReport(const TSynchronize& sync, const CliOptions& options) {
+  std::string text = "详细信息：\n";
+  for (const std::string& line : sync.FReport.Lines())
+    text += "  " + sync_cli::OneLine(line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  if (!options.report_file) return true;
+  if (WriteFileAtomically(*options.report_file, sync.FReport.ToJson() + "\n")) return true;
+  PrintError("cannot write the report to " + *options.report_file);
+  return false;
+}
+
 // Restores the process-wide references the run set, whatever way it ends.
 struct ProcessWideScope {
   ~ProcessWideScope() {
@@ -90,13 +106,15 @@ int RunOnce(const CliOptions& options) {
   TSynchronize sync;
   SetCurrentSynchronize(&sync);
   sync.StatusCallback = [&host](const std::string& text) { host.SetStatusText(text); };
+  sync.SetDryRun(options.dry_run);
 
   if (!ChooseBook(sync, options)) {
     ShowMsg("指定账簿不存在！");
     return kRunFailed;
   }
   try {
-    return sync.RunSync() == 0 ? 0 : kRunFailed;
+    if (sync.RunSync() != 0) return kRunFailed;
+    return ShowReport(sync, options) ? 0 : kRunFailed;
   } catch (const std::exception& error) {
     PrintError(error.what());
   } catch (...) {
