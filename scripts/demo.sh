@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the programs, lays out a
-# demonstration desktop installation and a folder-backed handheld device under
-# demo/, puts a handheld ledger on the device, and shows what the pieces do
-# with it. With a display, it then starts the program.
+# The main job: the demo sync. Installs what is missing, builds the programs,
+# lays out a demonstration desktop installation and a folder-backed handheld
+# device under demo/ whose book and handheld ledger each hold accounts,
+# categories and transactions of their own, and syncs them with
+# quillo-sync-cli: first a dry run, then the sync with its change report and
+# both ledgers after it, then a second sync that finds nothing to change.
+# With a display, it then starts the program on that installation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,46 +32,41 @@ rm -rf "$demo"
 "$bin/quillo-book" install "$install" >/dev/null
 mkdir -p "$QUILLO_HOME" "$(dirname "$device_file")"
 
-echo
-echo "== The handheld ledger on the device (built from demo-data/handheld.json)"
+section() {
+  echo
+  echo "== $*"
+}
+
+section "The handheld ledger on the device (quillo-handheld build demo-data/handheld.json)"
 "$bin/quillo-handheld" build demo-data/handheld.json "$device_file"
-"$bin/quillo-handheld" dump "$device_file" | head -40
-
-echo
-echo "== Staged into the desktop book, and written back out from the staging tables"
-"$bin/quillo-handheld" restage "$book" "$device_file" "$QUILLO_HOME/LARKF.out"
-cmp "$device_file" "$QUILLO_HOME/LARKF.out" && echo "identical: every byte survived the round trip"
-"$bin/quillo-book" sql "$book" \
-  "select ID, Name, Type, Balance from SynAccount order by ID" \
-  "select ID, TDate, Sum1, Description from SynTransaction order by ID" \
-  "select SysValue as StructureVersion from TBSystem where ID=0"
-
-echo
-echo "== One sync run from the command line, every account taking part"
-"$bin/quillo-handheld" build demo-data/handheld.json "$device_file"
-"$bin/quillo-sync-cli" --book "$book" --accounts all
-"$bin/quillo-book" sql "$book" \
-  "select PDAID, DesktopID, AcctType from SynAcct" \
-  "select Content as SyncStamp from SynSettings where ID=1"
-
-echo
-echo "== An old book (structure 4.0) opened the way a run opens it: upgraded to 5.0"
-old="$install/Data/旧账簿.lf4"
-rm -f "$old" "$install/Data/~\$旧账簿"
-"$bin/quillo-book" create --version 4.0 "$old" >/dev/null
-"$bin/quillo-book" sql "$old" "select SysValue as StructureVersion from TBSystem where ID=0"
-"$bin/quillo-book" open "$old"
-"$bin/quillo-book" sql "$old" "select SysValue as StructureVersion from TBSystem where ID=0"
-
-echo
-echo "== One sync run: every account takes part, both ledgers come into step"
-"$bin/quillo-sync-cli" --book "$book" --accounts all
-echo
-echo "== The handheld ledger after the sync"
 "$bin/quillo-handheld" dump "$device_file"
-echo
-echo "== The desktop ledger after the sync"
+
+section "The desktop book's own accounts, categories and transactions (quillo-book ledger-apply)"
+"$bin/quillo-book" ledger-apply "$book" demo-data/desktop.jsonl >/dev/null
+cat demo-data/desktop.jsonl
+
+section "A dry run: what the sync would change; the book and the device stay as they are"
+before=$(sha256sum "$device_file")
+"$bin/quillo-sync-cli" --book "$book" --accounts all --dry-run
+[ "$(sha256sum "$device_file")" = "$before" ] && echo "(the device file is unchanged)"
+
+section "The sync: every account takes part, both ledgers come into step"
+"$bin/quillo-sync-cli" --book "$book" --accounts all --report "$demo/report.json"
+section "Its change report as JSON ($demo/report.json)"
+cat "$demo/report.json"
+
+section "The handheld ledger after the sync"
+"$bin/quillo-handheld" dump "$device_file"
+section "The desktop ledger after the sync"
 "$bin/quillo-book" ledger "$book"
+
+section "A second sync: both ledgers are in step, nothing changes"
+second=$("$bin/quillo-sync-cli" --book "$book")
+echo "$second"
+if ! grep -q "没有需要同步的修改" <<<"$second"; then
+  echo "demo: the second sync changed something" >&2
+  exit 1
+fi
 
 echo
 echo "Demo folder: $demo (registry, installation, device, working folder)."
