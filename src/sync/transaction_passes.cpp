@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "book/engine_error.h"
 #include "handheld/last_ids.h"
@@ -9,15 +10,27 @@
 #include "sync/query_fields.h"
 #include "sync/synchronize.h"
 #include "sync/transaction_reconciliation.h"
+#include "sync/transaction_versions.h"
 #include "sync/update_time_rule.h"
 
 namespace quillo {
 
+// The status text of the step, followed by the progress of a long pass.
+constexpr const char* kTransactionStep = "开始同步交易记录";
+
 void TSynchronize::SyncTransactions() {
-  TransactionReconciliation(*FQuery).Run();
+  TransactionReconciliation(*FQuery, FReport, [this](const std::string& text) {
+    DoStatus(text);
+  }).Run();
 }
 
-TransactionReconciliation::TransactionReconciliation(TLfQuery& query) : query_(query) {}
+TransactionReconciliation::TransactionReconciliation(TLfQuery& query, SyncReport& report,
+                                                     PassProgress::StatusProc status)
+    : query_(query), report_(report), status_(std::move(status)) {}
+
+void TransactionReconciliation::Skip(const std::string& why) {
+  report_.Skip(IntField(query_, "ID"), why);
+}
 
 void TransactionReconciliation::Run() {
   CleanUp();
@@ -33,6 +46,11 @@ void TransactionReconciliation::CleanUp() {
 }
 
 namespace {
+
+// The kinds whose rows name a security.
+bool IsSecurityKind(int kind) {
+  return kind >= kStockInType && kind <= kStockInterestType;
+}
 
 // Opens `sql` on `query`; a statement the engine refuses ends the run.
 void MustOpen(TLfQuery& query, const std::string& sql) {
@@ -50,7 +68,9 @@ void TransactionReconciliation::DesktopPass() {
                   "SynTrans AS B ON A.ID=B.DesktopID WHERE AcctNo1 in %s and ((AcctNo2=0) or "
                   "(AcctNo2 in %s)) and TransType in (%s) ORDER BY A.ID",
                   {kPairedDesktopAccounts, kPairedDesktopAccounts, kReconciledTransTypes}));
+  PassProgress progress(status_, kTransactionStep, static_cast<std::size_t>(query_.RecordCount()));
   for (; !query_.Eof(); query_.Next()) {
+    progress.Step();
     const int id = IntField(query_, "ID");
     const int trans_type = IntField(query_, "TransType");
     const int acct_type = IntField(query_, "AcctType");
@@ -88,6 +108,8 @@ void TransactionReconciliation::CopyToHandheld(int desktop_id, int trans_type, i
   staging_.Close();
   lookups_.Exec(
       Format("insert into SynTrans(PDAID,DesktopID) values(%d,%d)", {pda_id, desktop_id}));
+  report_.Created(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
+                  object->Description);
 }
 
 void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans_type,
@@ -97,7 +119,11 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
   if (staging_.Eof()) {
     // The handheld deleted it: the deletion wins, whenever either side changed.
     staging_.Close();
-    if (TStdTransaction* object = LoadDesktop(desktop_id, trans_type)) object->Delete();
+    TStdTransaction* object = LoadDesktop(desktop_id, trans_type);
+    if (object != nullptr && object->Delete()) {
+      report_.Deleted(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions,
+                      query_.FieldByName("Description")->AsString());
+    }
     return;
   }
   // Only a desktop change later than the handheld's is copied; otherwise the
@@ -105,9 +131,18 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
   if (UpdateTimeSeconds(*staging_.FieldByName("UpdateTime")) <
       UpdateTimeSeconds(*query_.FieldByName("UpdateTime"))) {
     if (TStdTransaction* object = LoadDesktop(desktop_id, trans_type)) {
+      // Changed on the handheld too since the last run: its version is
+      // overwritten, and the report keeps it.
+      if (report_.ChangedOnBothSides(query_.FieldByName("UpdateTime")->AsDateTime(),
+                                     staging_.FieldByName("UpdateTime")->AsDateTime())) {
+        report_.RecordConflict(DesktopVersion(*object), HandheldVersion(staging_),
+                               SyncReport::Side::kDesktop);
+      }
       staging_.Edit();
       FillStagingRow(*object, trans_type, acct_type, false);
       staging_.Post();
+      report_.Changed(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
+                      object->Description);
     }
   }
   staging_.Close();
@@ -121,7 +156,9 @@ void TransactionReconciliation::HandheldPass() {
                   "LEFT JOIN SynTrans AS B ON A.ID=B.PdaID WHERE Acct1 in %s and ((Acct2=0) or "
                   "(Acct2 in %s)) ORDER BY A.ID",
                   {kPairedHandheldAccounts, kPairedHandheldAccounts}));
+  PassProgress progress(status_, kTransactionStep, static_cast<std::size_t>(query_.RecordCount()));
   for (; !query_.Eof(); query_.Next()) {
+    progress.Step();
     const int kind = DesktopKindOfHandheldCode(
         HandheldKindCode(IntField(query_, "tType"), IntField(query_, "pType")));
     if (IntField(query_, "Syn") == 1) {
@@ -137,14 +174,32 @@ void TransactionReconciliation::HandheldPass() {
 void TransactionReconciliation::CopyToDesktop(int kind) {
   TStdTransaction& object = objects_.Of(kind);
   object.Clear();
-  if (!FillDesktopObject(kind, false)) return;
+  if (!FillDesktopObject(kind, false)) {
+    Skip(SkipReason(kind));
+    return;
+  }
   SetCommonFields(object, false);
   // A pair only for a transaction really stored; anything else is tried
   // again at the next run.
   if (object.Save() && object.ID != 0) {
     lookups_.Exec(Format("insert into SynTrans(PDAID,DesktopID) values(%d,%d)",
                          {IntField(query_, "ID"), object.ID}));
+    report_.Created(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions,
+                    object.Description);
+  } else {
+    Skip(SkipReason(kind));
   }
+}
+
+std::string TransactionReconciliation::SkipReason(int kind) {
+  if (kind == kIncomeType && lookups_.DesktopCategoryOf(IntField(query_, "Cate")).id == 0) {
+    return SyncReport::kNoCategoryPair;
+  }
+  const std::string code = query_.FieldByName("SecuCode")->AsString();
+  if (IsSecurityKind(kind) && lookups_.SecurityIdOfCode(code) == 0) {
+    return SyncReport::kUnknownSecurity + code;
+  }
+  return SyncReport::kSaveRefused;
 }
 
 void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
@@ -157,6 +212,8 @@ void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
   if (!found) {
     // The desktop deleted it: the handheld loses it with the new file.
     lookups_.Exec(Format("delete * from SynTransaction where ID=%d", {IntField(query_, "ID")}));
+    report_.Deleted(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
+                    query_.FieldByName("Description")->AsString());
     return;
   }
   if (kind < 0 || desktop_time >= UpdateTimeSeconds(*query_.FieldByName("UpdateTime"))) return;
@@ -164,9 +221,25 @@ void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
   // saved as that kind.
   TStdTransaction& object = objects_.Of(kind);
   if (!object.Load(desktop_id) || object.ID != desktop_id) return;
-  if (!FillDesktopObject(kind, true)) return;
+  // Changed on the desktop too since the last run: its version is
+  // overwritten, and the report keeps it.
+  const bool conflict =
+      report_.ChangedOnBothSides(object.UpdateTime, query_.FieldByName("UpdateTime")->AsDateTime());
+  const SyncReport::TxVersion desktop = DesktopVersion(object);
+  if (!FillDesktopObject(kind, true)) {
+    Skip(SkipReason(kind));
+    return;
+  }
   SetCommonFields(object, true);
-  object.Save();
+  if (!object.Save()) {
+    // Tried again at the next run: the handheld row keeps its later time.
+    Skip(SkipReason(kind));
+    return;
+  }
+  if (conflict) {
+    report_.RecordConflict(desktop, HandheldVersion(query_), SyncReport::Side::kHandheld);
+  }
+  report_.Changed(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions, object.Description);
 }
 
 }  // namespace quillo

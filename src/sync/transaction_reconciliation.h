@@ -1,7 +1,9 @@
 #pragma once
 
 #include "book/lf_query.h"
+#include "sync/pass_progress.h"
 #include "sync/sync_lookups.h"
+#include "sync/sync_report.h"
 #include "sync/transaction_kinds.h"
 
 namespace quillo {
@@ -17,8 +19,11 @@ namespace quillo {
 // objects, so its lines, balances and holdings stay consistent.
 class TransactionReconciliation {
  public:
-  // Outer row sets run on `query` (the run's query).
-  explicit TransactionReconciliation(TLfQuery& query);
+  // Outer row sets run on `query` (the run's query). What the passes change,
+  // the handheld rows they cannot take over and the conflicts go to
+  // `report`; each pass shows its progress through `status` (may be empty).
+  TransactionReconciliation(TLfQuery& query, SyncReport& report,
+                            PassProgress::StatusProc status = nullptr);
 
   void Run();
 
@@ -55,7 +60,14 @@ class TransactionReconciliation {
   // transaction holds when its code is the row's.
   int SecurityOfRow(int held_security);
 
+  // Records the current outer row as not taken over, saying why; the
+  // reason a row of `kind` could not be saved.
+  void Skip(const std::string& why);
+  std::string SkipReason(int kind);
+
   TLfQuery& query_;
+  SyncReport& report_;
+  PassProgress::StatusProc status_;
   // The staging row being located, edited or appended.
   TLfQuery staging_;
   SyncLookups lookups_;
