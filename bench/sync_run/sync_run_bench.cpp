@@ -12,12 +12,15 @@
 //
 // The counter peak_rss_MB is the process's peak resident memory after the
 // runs (setup included); run one benchmark per process (--benchmark_filter)
-// to read it for that benchmark alone.
+// to read it for that benchmark alone. QUILLO_BENCH_PHASES=1 prints the
+// time of each status text of a run.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -74,6 +77,20 @@ TDateTime Day(int i) {
 
 void SetEnv(const char* name, const std::string& value) {
   ::setenv(name, value.c_str(), 1);
+}
+
+// With QUILLO_BENCH_PHASES set, every status text of a run goes to
+// standard error with the milliseconds since the run started: where the time
+// of a run goes.
+void TracePhases(TSynchronize& sync) {
+  if (std::getenv("QUILLO_BENCH_PHASES") == nullptr) return;
+  const auto started = std::chrono::steady_clock::now();
+  sync.StatusCallback = [started](const std::string& text) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+    std::fprintf(stderr, "%8lld ms  %s\n", static_cast<long long>(ms), text.c_str());
+  };
 }
 
 // A desktop installation and a folder device in a temporary folder, the
@@ -226,6 +243,7 @@ class Household {
     DeviceLinkScope link;
     TSynchronize sync;
     sync.SetSyncBookName(book_);
+    TracePhases(sync);
     if (sync.RunSync() != 0) throw std::runtime_error("the run failed");
     last_report_ = sync.FReport;
     return sync.FReport.Of(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions).Total() +

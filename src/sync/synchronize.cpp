@@ -18,6 +18,7 @@
 #include "platform/window_search.h"
 #include "sync/acct_pairing.h"
 #include "sync/book_version_check.h"
+#include "sync/run_indexes.h"
 #include "sync/staging_tables.h"
 #include "sync/sync_stamp.h"
 
@@ -264,6 +265,7 @@ int TSynchronize::RunSync() {
     } catch (...) {
       Fail("同步失败：无法在账簿中创建同步需要的临时表！");
     }
+    CreateRunIndexes(*FConnect);
 
     DoStatus("开始接收PDA数据");
     if (!RapiLibraryPresent()) {
@@ -306,6 +308,7 @@ int TSynchronize::RunSync() {
       DoStatus("开始发送数据到PDA");
       if (!SendFiles()) Fail("同步失败：无法同步数据到PDA！");
       // The device holds the new ledger: the book's side of the run is kept.
+      DropRunIndexes(*FConnect);
       if (!FConnect->CommitTrans()) throw std::runtime_error("账簿无法保存本次同步的修改！");
       result = 0;
     }

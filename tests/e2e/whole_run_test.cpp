@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <thread>
 
+#include "book/engine/database.h"
 #include "e2e/run_fixture.h"
 #include "platform/paths.h"
 #include "support/book_fixture.h"
@@ -56,7 +59,9 @@ Texts BoxTexts(const ScriptedUiHost& host) {
 TEST_F(WholeRunTest, ARunReachesTheEndAndSendsTheHandheldRowsBack) {
   PutOnDevice(kPlainLedger);
   host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
+  const TDateTime before = Now();
   ASSERT_EQ(Run(), 0);
+  const TDateTime after = Now();
 
   Texts expected = {"打开家庭理财账簿: " + install_.default_book, "开始接收PDA数据",
                     "已连接，正在接收数据..."};
@@ -77,9 +82,25 @@ TEST_F(WholeRunTest, ARunReachesTheEndAndSendsTheHandheldRowsBack) {
   const BookTables tables = Tables();
   EXPECT_EQ(tables.at("synacct"),
             (std::vector<std::vector<std::string>>{{"1", "1", "1"}, {"2", "2", "2"}}));
-  ASSERT_EQ(tables.at("synsettings").size(), 1u);
+  ASSERT_EQ(tables.at("synsettings").size(), 2u);
   EXPECT_EQ(tables.at("synsettings")[0][1], "46356.8859056713");
+  // Beside the stamp, the time the run started.
+  EXPECT_EQ(tables.at("synsettings")[1][0], "2");
+  const double run_time = std::stod(tables.at("synsettings")[1][1]);
+  EXPECT_GE(run_time, before - 1e-9);
+  EXPECT_LE(run_time, after);
   EXPECT_FALSE(FileExists(dir_.File("device/My Documents/Price.txt")));
+  // The final box carries the run's report; the indexes the run worked
+  // with are gone from the book.
+  ASSERT_EQ(host_.Boxes().size(), 1u);
+  EXPECT_EQ(host_.Boxes()[0].report, sync_->FReport.Lines());
+  EXPECT_EQ(sync_->FReport.Of(SyncReport::Side::kDesktop, SyncReport::Kind::kAccounts).created, 2);
+  PlainBookConnection book(install_.default_book);
+  sqlite3_stmt* indexes = book.Connect().Engine()->PrepareNative(
+      "select count(*) from sqlite_master where type='index' and name like 'SynRun%'");
+  ASSERT_EQ(sqlite3_step(indexes), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(indexes, 0), 0);
+  sqlite3_finalize(indexes);
 }
 
 // A text closing-price file goes to the device byte for byte and again with
@@ -155,8 +176,12 @@ TEST_F(WholeRunTest, ACommaLocaleKeepsTheStampAndThePairings) {
   ASSERT_EQ(Run(), 0);
   ASSERT_EQ(host_.PairingLists().size(), 2u);
   EXPECT_EQ(host_.PairingLists()[1], (std::vector<AcctChoice>{{"现金", true}, {"工资卡", true}}));
-  EXPECT_EQ(Tables().at("synsettings"),
-            (std::vector<std::vector<std::string>>{{"1", "46356.8859056713"}}));
+  const auto settings = Tables().at("synsettings");
+  ASSERT_EQ(settings.size(), 2u);
+  EXPECT_EQ(settings[0], (std::vector<std::string>{"1", "46356.8859056713"}));
+  // The run's time too is written with a decimal point.
+  EXPECT_EQ(settings[1][1].find(','), std::string::npos) << settings[1][1];
+  EXPECT_NE(settings[1][1].find('.'), std::string::npos) << settings[1][1];
 }
 
 TEST_F(WholeRunTest, TheRightPasswordAtTheLastPromptLetsTheRunGoOn) {
