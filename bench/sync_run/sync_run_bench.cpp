@@ -47,6 +47,7 @@
 #include "platform/date_time.h"
 #include "platform/file_io.h"
 #include "platform/scripted_ui_host.h"
+#include "sync/run_indexes.h"
 #include "sync/synchronize.h"
 
 namespace {
@@ -136,6 +137,9 @@ class Household {
     balances.Rebuild(&connect);
     AcctObjBalance() = &balances;
     connect.BeginTrans();
+    // Saves replace a transaction's lines by its ID: without the index a run
+    // keeps, each save would read the whole statement table.
+    CreateRunIndexes(connect);
     TLfQuery q;
     q.ExecSQL("delete from TBCategory where CType in (1,2)");
 
@@ -182,6 +186,7 @@ class Household {
       t.Description = "桌面交易" + std::to_string(i);
       if (!t.Save()) throw std::runtime_error("a transaction was not saved");
     }
+    DropRunIndexes(connect);
     connect.CommitTrans();
     AcctObjBalance() = nullptr;
     CurrentConnection() = nullptr;

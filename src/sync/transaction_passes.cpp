@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,6 +71,7 @@ void TransactionReconciliation::DesktopPass() {
                   "(AcctNo2 in %s)) and TransType in (%s) ORDER BY A.ID",
                   {kPairedDesktopAccounts, kPairedDesktopAccounts, kReconciledTransTypes}));
   PassProgress progress(status_, kTransactionStep, static_cast<std::size_t>(query_.RecordCount()));
+  partner_times_.Load(lookups_.Query(), "SynTransaction");
   for (; !query_.Eof(); query_.Next()) {
     progress.Step();
     const int id = IntField(query_, "ID");
@@ -114,8 +117,14 @@ void TransactionReconciliation::CopyToHandheld(int desktop_id, int trans_type, i
 
 void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans_type,
                                                        int acct_type) {
-  MustOpen(staging_,
-           Format("select * from SynTransaction where ID=%d", {IntField(query_, "PdaID")}));
+  const int pda_id = IntField(query_, "PdaID");
+  const std::int64_t desktop_time = UpdateTimeSeconds(*query_.FieldByName("UpdateTime"));
+  // Nothing to do in this pass when the staged row is there and not older.
+  if (const auto staged_time = partner_times_.Find(pda_id);
+      staged_time && *staged_time >= desktop_time) {
+    return;
+  }
+  MustOpen(staging_, Format("select * from SynTransaction where ID=%d", {pda_id}));
   if (staging_.Eof()) {
     // The handheld deleted it: the deletion wins, whenever either side changed.
     staging_.Close();
@@ -128,8 +137,7 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
   }
   // Only a desktop change later than the handheld's is copied; otherwise the
   // handheld pass decides.
-  if (UpdateTimeSeconds(*staging_.FieldByName("UpdateTime")) <
-      UpdateTimeSeconds(*query_.FieldByName("UpdateTime"))) {
+  if (UpdateTimeSeconds(*staging_.FieldByName("UpdateTime")) < desktop_time) {
     if (TStdTransaction* object = LoadDesktop(desktop_id, trans_type)) {
       // Changed on the handheld too since the last run: its version is
       // overwritten, and the report keeps it.
@@ -141,6 +149,7 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
       staging_.Edit();
       FillStagingRow(*object, trans_type, acct_type, false);
       staging_.Post();
+      partner_times_.Set(pda_id, UpdateTimeSeconds(*staging_.FieldByName("UpdateTime")));
       report_.Changed(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
                       object->Description);
     }
@@ -157,6 +166,7 @@ void TransactionReconciliation::HandheldPass() {
                   "(Acct2 in %s)) ORDER BY A.ID",
                   {kPairedHandheldAccounts, kPairedHandheldAccounts}));
   PassProgress progress(status_, kTransactionStep, static_cast<std::size_t>(query_.RecordCount()));
+  partner_times_.Load(lookups_.Query(), "TBTransaction");
   for (; !query_.Eof(); query_.Next()) {
     progress.Step();
     const int kind = DesktopKindOfHandheldCode(
@@ -204,11 +214,8 @@ std::string TransactionReconciliation::SkipReason(int kind) {
 
 void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
   const int desktop_id = IntField(query_, "DesktopID");
-  MustOpen(staging_, Format("select UpdateTime from TBTransaction where ID=%d", {desktop_id}));
-  const bool found = !staging_.Eof();
-  const std::int64_t desktop_time =
-      found ? UpdateTimeSeconds(*staging_.FieldByName("UpdateTime")) : 0;
-  staging_.Close();
+  const std::optional<std::int64_t> found = partner_times_.Find(desktop_id);
+  const std::int64_t desktop_time = found.value_or(0);
   if (!found) {
     // The desktop deleted it: the handheld loses it with the new file.
     lookups_.Exec(Format("delete * from SynTransaction where ID=%d", {IntField(query_, "ID")}));
@@ -239,6 +246,7 @@ void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
   if (conflict) {
     report_.RecordConflict(desktop, HandheldVersion(query_), SyncReport::Side::kHandheld);
   }
+  partner_times_.Set(desktop_id, UpdateTimeSeconds(object.UpdateTime));
   report_.Changed(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions, object.Description);
 }
 

@@ -5,6 +5,7 @@
 #include "sync/sync_lookups.h"
 #include "sync/sync_report.h"
 #include "sync/transaction_kinds.h"
+#include "sync/update_times.h"
 
 namespace quillo {
 
@@ -72,6 +73,9 @@ class TransactionReconciliation {
   TLfQuery staging_;
   SyncLookups lookups_;
   TransactionObjects objects_;
+  // The other side's update times, read once per pass: the staged rows' in
+  // the desktop pass, the desktop transactions' in the handheld pass.
+  UpdateTimes partner_times_;
 };
 
 }  // namespace quillo
