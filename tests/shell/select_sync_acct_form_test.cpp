@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "shell/qt_ui_host.h"
 #include "shell/select_sync_acct_form.h"
@@ -91,9 +92,22 @@ class SelectSyncAcctFormTest : public QObject {
     TSelectSyncAcctFm form(kAccounts, price);
     form.show();
     {
+      // The dialog takes a file chosen by name only once its folder has been
+      // read (the file system model reads it in the background), and a
+      // refused accept leaves it open: choose and accept until it closes.
       auto watch = WhenModal<QFileDialog>([this](QFileDialog* open) {
-        open->selectFile(QString::fromStdString(price_file_));
-        static_cast<QDialog*>(open)->accept();
+        auto* retry = new QTimer(open);
+        retry->setInterval(10);
+        const QString file = QString::fromStdString(price_file_);
+        QObject::connect(retry, &QTimer::timeout, open, [open, retry, file] {
+          if (!open->isVisible()) {
+            retry->deleteLater();
+            return;
+          }
+          open->selectFile(file);
+          static_cast<QDialog*>(open)->accept();
+        });
+        retry->start();
       });
       form.cbCopyPrice->click();
     }
