@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "shell/qt_ui_host.h"
 #include "shell/select_sync_acct_form.h"
@@ -92,22 +92,17 @@ class SelectSyncAcctFormTest : public QObject {
     TSelectSyncAcctFm form(kAccounts, price);
     form.show();
     {
-      // The dialog takes a file chosen by name only once its folder has been
-      // read (the file system model reads it in the background), and a
-      // refused accept leaves it open: choose and accept until it closes.
+      // The file's path typed into the dialog's name field, as a user does:
+      // a file chosen through selectFile counts only once the dialog's model
+      // has read the folder in the background, which it may not have yet.
       auto watch = WhenModal<QFileDialog>([this](QFileDialog* open) {
-        auto* retry = new QTimer(open);
-        retry->setInterval(10);
-        const QString file = QString::fromStdString(price_file_);
-        QObject::connect(retry, &QTimer::timeout, open, [open, retry, file] {
-          if (!open->isVisible()) {
-            retry->deleteLater();
-            return;
-          }
-          open->selectFile(file);
-          static_cast<QDialog*>(open)->accept();
-        });
-        retry->start();
+        auto* name = open->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) {
+          open->reject();
+          return;
+        }
+        name->setText(QString::fromStdString(price_file_));
+        static_cast<QDialog*>(open)->accept();
       });
       form.cbCopyPrice->click();
     }
