@@ -359,6 +359,7 @@ int TSynchronize::RunSync() {
     }
     if (ReceiveHandheldFile() < 0) Fail();
     ResolveSentMarker();
+    KeepReceivedFile();
 
     if (FPDAFile->LoadFromFile(FTempFileName, 2) < 0) Fail("同步失败：不能识别PDA数据格式！");
     ResetMappingsOnStampChange(*FQuery, FPDAFile->GetVersion(), FPDAFile->SyncStamp());
@@ -374,7 +375,6 @@ int TSynchronize::RunSync() {
     DoStatus("开始同步交易记录");
     SyncTransactions();
 
-    KeepReceivedFile();
     if (FPDAFile->SaveToFile(FTempFileName) != 0) Fail("同步失败：生成PDA数据文件时出错！");
     if (FPDAFile->GetVersion() > kMinFileVersion) WriteSyncStamp(*FQuery, FPDAFile->SyncStamp());
     PreparePriceFile();

@@ -143,7 +143,7 @@ class TSynchronize {
   // when the device still holds the file that run sent and its book side was
   // never kept; otherwise drops the marker and the kept copy.
   void ResolveSentMarker();
-  // Keeps the received file (before the export overwrites it).
+  // Keeps the received file, which the export later overwrites.
   void KeepReceivedFile();
   // Writes the run token into the book and the marker of the file about to
   // be sent.

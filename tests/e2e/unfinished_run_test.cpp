@@ -226,7 +226,7 @@ TEST(UnfinishedRun, AMarkerThatAsksForNoRestoreIsDropped) {
     const std::string device = ReadWholeFile(world.DeviceFile()).value_or("");
     test::WriteFile(world.WorkingFile(kSentMarkerName), c.marker(device, world));
     test::WriteFile(world.WorkingFile(kKeptFileName),
-              c.kept_is_device ? device : test::HandheldFileFromJson(kHandheldStart));
+                    c.kept_is_device ? device : test::HandheldFileFromJson(kHandheldStart));
 
     const test::ProgramRun next = world.Sync(kAll);
     EXPECT_EQ(next.status, 0) << next.err;
