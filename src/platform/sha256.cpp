@@ -100,16 +100,20 @@ Sha256::Digest Sha256::Finish() {
   return digest;
 }
 
-std::string Sha256Hex(std::string_view bytes) {
-  Sha256 hash;
-  hash.Update(bytes);
+std::string DigestHex(const Sha256::Digest& digest) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  for (const std::uint8_t byte : hash.Finish()) {
+  for (const std::uint8_t byte : digest) {
     hex += kDigits[byte >> 4];
     hex += kDigits[byte & 0xF];
   }
   return hex;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  Sha256 hash;
+  hash.Update(bytes);
+  return DigestHex(hash.Finish());
 }
 
 }  // namespace quillo

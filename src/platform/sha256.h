@@ -28,6 +28,9 @@ class Sha256 {
   std::uint64_t total_bytes_ = 0;
 };
 
+// A digest as 64 lower-case hexadecimal digits.
+std::string DigestHex(const Sha256::Digest& digest);
+
 // The SHA-256 digest of `bytes` as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 
 #include "platform/file_io.h"
 #include "platform/format.h"
+#include "platform/sha256.h"
 
 namespace quillo {
 namespace {
@@ -23,13 +24,15 @@ bool IsHex(const std::string& text, std::size_t digits) {
 }  // namespace
 
 std::string NewRunToken() {
+  // 64 random bits, spread over a digest's bytes: the first eight make the
+  // token.
   std::random_device source;
-  const std::uint64_t bits =
-      (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token(kTokenDigits, '0');
-  for (std::size_t i = 0; i < kTokenDigits; ++i) token[i] = kDigits[(bits >> (60 - 4 * i)) & 0xF];
-  return token;
+  Sha256::Digest bits{};
+  for (std::size_t i = 0; i < kTokenDigits / 2; i += 4) {
+    const std::uint32_t word = source();
+    for (std::size_t j = 0; j < 4; ++j) bits[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
+  }
+  return DigestHex(bits).substr(0, kTokenDigits);
 }
 
 std::string SentMarkerText(const SentMarker& marker) {

@@ -37,13 +37,7 @@ TEST(Sha256Test, PiecesMakeTheSameDigestAsTheWhole) {
     for (const std::size_t piece : {1, 3, 63, 64, 65}) {
       Sha256 hash;
       for (std::size_t at = 0; at < input.size(); at += piece) hash.Update(input.substr(at, piece));
-      std::string hex;
-      for (const std::uint8_t byte : hash.Finish()) {
-        constexpr char kDigits[] = "0123456789abcdef";
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-      }
-      EXPECT_EQ(hex, whole) << length << " in pieces of " << piece;
+      EXPECT_EQ(DigestHex(hash.Finish()), whole) << length << " in pieces of " << piece;
     }
     EXPECT_NE(whole, previous) << length;
     previous = whole;
