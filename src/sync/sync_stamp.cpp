@@ -29,7 +29,8 @@ double StampFromText(const std::string& text) {
 }
 
 constexpr int kStampRow = 1;
-constexpr int kLastRunRow = 2;
+// Row 2 holds the token of a run between its send and its commit.
+constexpr int kLastRunRow = 3;
 
 // The Content text of row `id`; nothing when there is no such row.
 std::optional<std::string> ReadSetting(TLfQuery& query, int id) {

@@ -11,7 +11,7 @@ namespace quillo {
 
 // The sync stamp kept in the book: the handheld ledger's stamp that the
 // mapping tables belong to, as text in SynSettings.Content of row 1. Beside
-// it, in row 2, the time of the last successful run, which tells a pair
+// it, in row 3, the time of the last successful run, which tells a pair
 // changed on both sides since then (a conflict the report lists).
 
 // -1 when there is no row; otherwise the stored number, 0 when the text is not
@@ -25,7 +25,7 @@ void WriteSyncStamp(TLfQuery& query, double stamp);
 // The time the last successful run started: nothing when no run stored one
 // (or the text is not a number).
 std::optional<TDateTime> ReadLastRunTime(TLfQuery& query);
-// Stores `time` in row 2, written as the stamp is.
+// Stores `time` in row 3, written as the stamp is.
 void WriteLastRunTime(TLfQuery& query, TDateTime time);
 
 // Two stamps are the same when they differ by less than one millisecond.

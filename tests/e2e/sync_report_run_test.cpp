@@ -142,7 +142,7 @@ TEST(SyncReportRun, ConflictListedWithBothVersions) {
   EXPECT_TRUE(report["conflicts"].empty());
   // The run stored its time; put it at a known point before the changes.
   const TDateTime last_run = *EncodeDateTime({2026, 11, 10, 0, 0, 0, 0});
-  world.ExecBook(Format("update SynSettings set Content=%g where ID=2", {last_run}));
+  world.ExecBook(Format("update SynSettings set Content=%g where ID=3", {last_run}));
 
   world.ApplyDesktop(
       R"({"op":"change","kind":"transaction","id":"@午饭","amount":35,"updateTime":"2026-11-12T10:00:00"}

@@ -54,6 +54,11 @@ class SyncWorld {
                            bool failing_send = false);
   // Runs statements on the book.
   void ExecBook(const std::string& statement);
+  // The same run with the device library at `library`.
+  ProgramRun SyncWithLibrary(const std::string& library, const std::vector<std::string>& args);
+
+  // A file of the programs' working folder.
+  std::string WorkingFile(const std::string& name) const;
 
  private:
   ProgramRun Tool(const std::string& name, const std::vector<std::string>& args,

@@ -41,7 +41,7 @@ TEST(SyncStamp, TextThatIsNotANumberReadsAsZero) {
   EXPECT_EQ(ReadSyncStamp(q), 0);
 }
 
-// The last run's time lives in row 2, beside the stamp, which it leaves alone.
+// The last run's time lives in row 3, beside the stamp, which it leaves alone.
 TEST(SyncStamp, LastRunTimeBesideTheStamp) {
   StagingBook book;
   TLfQuery q;
@@ -61,7 +61,7 @@ TEST(SyncStamp, LastRunTimeBesideTheStamp) {
 
 TEST(SyncStamp, LastRunTimeThatIsNoNumberIsNone) {
   StagingBook book;
-  book.Exec("insert into SynSettings(ID,Content) values(2,\"abc\")");
+  book.Exec("insert into SynSettings(ID,Content) values(3,\"abc\")");
   TLfQuery q;
   EXPECT_EQ(ReadLastRunTime(q), std::nullopt);
 }

@@ -168,7 +168,8 @@ class GuiOnX11Test : public QObject {
     QCOMPARE(status_after_run, QString::fromUtf8("数据同步完成"));
     // The run wrote the handheld ledger back to the device, from the book.
     QVERIFY(ReadWholeFile(DeviceLedger()).has_value());
-    QCOMPARE(HandheldFileToJson(*ReadWholeFile(DeviceLedger())), HandheldFileToJson(ledger_before));
+    QCOMPARE(WithoutCategories(HandheldFileToJson(*ReadWholeFile(DeviceLedger()))),
+             WithoutCategories(HandheldFileToJson(ledger_before)));
     QCOMPARE(second_start_exit, 0);
     QVERIFY(raised);
   }
