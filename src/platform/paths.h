@@ -8,9 +8,9 @@ namespace quillo {
 std::string ProgramFolder();
 
 // Where the program keeps its working files ("SyncData.tmp",
-// "XMLConvert.txt"): $QUILLO_HOME when set, else the program's folder when it
-// is writable, else $XDG_STATE_HOME/quillo-sync (created when missing).
-// Without a trailing delimiter.
+// "XMLConvert.txt", "SyncData.old", "SyncSent.marker"): $QUILLO_HOME when set, else the program's
+// folder when it is writable, else $XDG_STATE_HOME/quillo-sync (created when missing). Without a
+// trailing delimiter.
 std::string WorkingFolder();
 
 // The platform's folder for temporary files ($TMPDIR or /tmp), without a

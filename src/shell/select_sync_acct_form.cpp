@@ -50,6 +50,9 @@ TSelectSyncAcctFm::TSelectSyncAcctFm(const std::vector<AcctChoice>& accounts,
   dlgOpen->setDefaultSuffix("txt");
   dlgOpen->setFileMode(QFileDialog::ExistingFile);
   dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
+  // The program's own dialog on every desktop, as for the book: Chinese texts
+  // whatever the desktop's file chooser speaks, and the same window to script.
+  dlgOpen->setOption(QFileDialog::DontUseNativeDialog, true);
 
   connect(cbCopyPrice, &QCheckBox::clicked, this, &TSelectSyncAcctFm::cbCopyPriceClick);
   connect(btnOk, &QPushButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "device/device_link.h"
@@ -9,14 +10,17 @@
 #include "device/t_receive.h"
 #include "device/t_send.h"
 #include "handheld/handheld_layout.h"
+#include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/messages.h"
 #include "platform/path_helpers.h"
 #include "platform/paths.h"
+#include "platform/sha256.h"
 #include "platform/ui_host.h"
 #include "platform/window_search.h"
 #include "sync/acct_pairing.h"
 #include "sync/book_version_check.h"
+#include "sync/sent_marker.h"
 #include "sync/staging_tables.h"
 #include "sync/sync_stamp.h"
 
@@ -32,6 +36,12 @@ constexpr int kPasswordPrompts = 3;
 // loops wake at once for a worker's hand-over, this only bounds a pass.
 constexpr TSynchronize::Milliseconds kLongestPass{1000};
 
+// The run's failure when the book cannot be committed after a good send.
+constexpr const char* kCommitFailed = "账簿无法保存本次同步的修改！";
+// A run that cannot keep the received file or mark the file it sends does
+// not send it.
+constexpr const char* kMarkFailed = "同步失败：无法在工作目录中保存同步记录！";
+
 // `path` with its extension (from the last '.' of the file name) replaced by
 // `ext`; a name without extension gets `ext` appended.
 std::string ChangeFileExt(const std::string& path, const std::string& ext) {
@@ -43,6 +53,14 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 
 void DeleteFileIfExists(const std::string& path) {
   if (FileExists(path)) std::remove(path.c_str());
+}
+
+// The SHA-256 of a handheld file in hexadecimal, or nothing when it cannot
+// be read.
+std::optional<std::string> HandheldFileHash(const std::string& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path, kMaxHandheldFileSize);
+  if (!bytes) return std::nullopt;
+  return Sha256Hex(*bytes);
 }
 
 // A failure of the run: the message to show (none when the step showed its
@@ -62,8 +80,13 @@ TSynchronize::TSynchronize() {
   FBookName = FRegistry.ReadString(kSyncBookNameValue);
   if (!FileExists(FBookName)) FBookName.clear();
   FPriceFileName.clear();
-  FTempFileName = IncludeTrailingBackslash(WorkingFolder()) + kSyncTempFileName;
+  const std::string working_folder = IncludeTrailingBackslash(WorkingFolder());
+  FTempFileName = working_folder + kSyncTempFileName;
   DeleteFileIfExists(FTempFileName);
+  // The kept copy and the marker outlive the program: they belong to the
+  // next run.
+  kept_file_ = working_folder + kKeptFileName;
+  marker_file_ = working_folder + kSentMarkerName;
   connect_owner_ = std::make_unique<TDBConnect>();
   FConnect = connect_owner_.get();
   CurrentConnection() = &FConnect;
@@ -178,10 +201,10 @@ bool TSynchronize::CheckPassword() {
 // bound passes, the worker is asked to stop and waited for: a ledger copy
 // that completed meanwhile still counts, so that the book and the device
 // agree about whether the run happened.
-bool TSynchronize::SendFiles() {
-  StartWorker([this](std::function<void(int)> done) -> TransferWorker* {
-    return StartSend(FTempFileName, kDeviceLedgerFile, FPriceFileName, kDevicePriceFile,
-                     StatusCallback, [done](TransferWorker&, int result) { done(result); });
+bool TSynchronize::SendFiles(const std::string& data_file, const std::string& price_file) {
+  StartWorker([&](std::function<void(int)> done) -> TransferWorker* {
+    return StartSend(data_file, kDeviceLedgerFile, price_file, kDevicePriceFile, StatusCallback,
+                     [done](TransferWorker&, int result) { done(result); });
   });
   if (!WaitForWorker(Clock::now(), bounds_.send)) {
     try {
@@ -192,6 +215,82 @@ bool TSynchronize::SendFiles() {
     while (!FWorkerDone) ui.WaitForMessages(static_cast<int>(kLongestPass.count()));
   }
   return worker_result_ > 0;
+}
+
+void TSynchronize::DropSentMarker() {
+  // The marker goes first: a kept copy without a marker is dropped by the
+  // next run, a marker without its kept copy could not be acted on.
+  DeleteFileIfExists(marker_file_);
+  DeleteFileIfExists(kept_file_);
+}
+
+void TSynchronize::ResolveSentMarker() {
+  const std::optional<SentMarker> marker = ReadSentMarker(marker_file_);
+  // No marker (or none that can be read): a kept copy is what is left of a
+  // run that stopped before its send.
+  if (!marker) return DropSentMarker();
+  // The book holds that run's token: its commit went through, only the
+  // removal of the marker was missed. The device's file is the book's.
+  if (ReadSentToken(*FQuery) == marker->run_token) return DropSentMarker();
+  const std::optional<std::string> received = HandheldFileHash(FTempFileName);
+  if (received != marker->file_hash) {
+    // The device still holds the file that run received: its send never
+    // replaced it, and book and device agree. Any other file means the
+    // handheld has been used since; putting the old file back would lose
+    // what was done there.
+    if (received != HandheldFileHash(kept_file_)) {
+      DoStatus("上次同步未完成，PDA中的数据已经更改，不再恢复原来的数据");
+    }
+    return DropSentMarker();
+  }
+  if (!FileExists(kept_file_)) {
+    DoStatus("上次同步未完成，找不到PDA原来的数据，无法恢复");
+    return DropSentMarker();
+  }
+  DoStatus("上次同步未完成，开始恢复PDA中原来的数据");
+  if (!SendFiles(kept_file_, "")) Fail("同步失败：无法恢复PDA中原来的数据！");
+  // The device holds the old file again, as the book expects: the marker has
+  // done its work, and this run goes on with the kept file as the received
+  // one.
+  DeleteFileIfExists(marker_file_);
+  if (std::rename(kept_file_.c_str(), FTempFileName.c_str()) != 0) {
+    Fail("同步失败：无法恢复PDA中原来的数据！");
+  }
+  DoStatus("已恢复PDA中原来的数据");
+}
+
+void TSynchronize::KeepReceivedFile() {
+  const std::optional<std::string> received = ReadWholeFile(FTempFileName, kMaxHandheldFileSize);
+  if (!received || !WriteFileAtomically(kept_file_, *received)) Fail(kMarkFailed);
+}
+
+void TSynchronize::MarkSentFile() {
+  const std::optional<std::string> hash = HandheldFileHash(FTempFileName);
+  if (!hash) Fail(kMarkFailed);
+  const SentMarker marker{*hash, NewRunToken()};
+  // The token goes into the book first: it is kept exactly when the book's
+  // side of this run is.
+  if (!WriteSentToken(*FQuery, marker.run_token) || !WriteSentMarker(marker_file_, marker)) {
+    Fail(kMarkFailed);
+  }
+}
+
+void TSynchronize::CommitRun() {
+  for (int attempt = 1;; ++attempt) {
+    std::string cause;
+    try {
+      if (FConnect->CommitTrans()) return;
+    } catch (const std::exception& error) {
+      cause = error.what();
+    }
+    // A transaction that the engine ended cannot be committed any more.
+    if (attempt >= kCommitAttempts || !FConnect->InTransaction()) {
+      throw std::runtime_error(cause.empty() ? std::string(kCommitFailed)
+                                             : std::string(kCommitFailed) + "\n" + cause);
+    }
+    DoStatus("账簿无法保存本次同步的修改，正在重试...");
+    PauseProcessingMessages(bounds_.commit_retry_pause);
+  }
 }
 
 bool TSynchronize::ShowAcctPairing() {
@@ -259,6 +358,8 @@ int TSynchronize::RunSync() {
       Fail("同步失败：无法启动同步功能，请确认系统是否安装了ActiveSync！");
     }
     if (ReceiveHandheldFile() < 0) Fail();
+    ResolveSentMarker();
+    KeepReceivedFile();
 
     if (FPDAFile->LoadFromFile(FTempFileName, 2) < 0) Fail("同步失败：不能识别PDA数据格式！");
     ResetMappingsOnStampChange(*FQuery, FPDAFile->GetVersion(), FPDAFile->SyncStamp());
@@ -278,10 +379,16 @@ int TSynchronize::RunSync() {
     if (FPDAFile->GetVersion() > kMinFileVersion) WriteSyncStamp(*FQuery, FPDAFile->SyncStamp());
     PreparePriceFile();
 
+    MarkSentFile();
     DoStatus("开始发送数据到PDA");
-    if (!SendFiles()) Fail("同步失败：无法同步数据到PDA！");
+    // A send that failed may still have replaced the device's file: the
+    // marker stays, and the next run compares.
+    if (!SendFiles(FTempFileName, FPriceFileName)) Fail("同步失败：无法同步数据到PDA！");
     // The device holds the new ledger: the book's side of the run is kept.
-    if (!FConnect->CommitTrans()) throw std::runtime_error("账簿无法保存本次同步的修改！");
+    // Until the commit succeeds, the marker and the kept copy stay.
+    CommitRun();
+    DropSentMarker();
+    DeleteSentToken(*FQuery);
     result = 0;
   } catch (const RunFailure& failure) {
     if (!failure.message.empty()) ShowMsg(failure.message);

@@ -18,6 +18,14 @@ class TransferWorker;
 
 // The name of the local copy of the handheld file in the working folder.
 inline constexpr const char* kSyncTempFileName = "SyncData.tmp";
+// The received copy of the handheld file a run replaces, kept in the working
+// folder from before the send until the book has kept the run's changes.
+inline constexpr const char* kKeptFileName = "SyncData.old";
+// The marker of a send whose run has not kept its changes in the book yet
+// (see sync/sent_marker.h), in the working folder.
+inline constexpr const char* kSentMarkerName = "SyncSent.marker";
+// How many times a run tries to commit the book after a good send.
+inline constexpr int kCommitAttempts = 3;
 // The registry value (current user, desktop program's key) holding the book
 // chosen for synchronisation.
 inline constexpr const char* kSyncBookNameValue = "SyncBookName";
@@ -38,12 +46,13 @@ class TSynchronize {
   using Milliseconds = std::chrono::milliseconds;
 
   // How long the run waits for the device: the receive phase (first worker
-  // and its restarts together), the pause before a receive restart, and the
-  // send phase.
+  // and its restarts together), the pause before a receive restart, the
+  // send phase, and the pause before the commit is tried again.
   struct TimeBounds {
     Milliseconds receive{300000};
     Milliseconds restart_pause{1000};
     Milliseconds send{300000};
+    Milliseconds commit_retry_pause{1000};
   };
 
   // Opens the registry key, reads the stored book (dropped when the file is
@@ -71,8 +80,11 @@ class TSynchronize {
   // One synchronisation run: 0 when it succeeded, -1 otherwise. The book's
   // changes are made inside one database transaction that is committed only
   // after the new handheld file reached the device; every other ending rolls
-  // it back. An error raised by a step passes through the final clean-up and
-  // leaves the run.
+  // it back. A commit that fails is tried again, up to kCommitAttempts times
+  // in all. Until the commit, the received handheld file is kept and a marker
+  // names the file sent, so that the next run can put the old file back on
+  // a device the book never caught up with. An error raised by a step passes
+  // through the final clean-up and leaves the run.
   int RunSync();
 
   // The account pairing dialog on the staged handheld accounts: true when the
@@ -122,10 +134,31 @@ class TSynchronize {
 
   int ReceiveHandheldFile();
   bool CheckPassword();
-  bool SendFiles();
+  // Sends `data_file` as the device's ledger file, with `price_file` when it
+  // is not empty; true when the ledger file arrived.
+  bool SendFiles(const std::string& data_file, const std::string& price_file);
+
+  // Deals with the marker of an earlier run, right after the receive: puts
+  // the kept copy back on the device (and takes it as the received file)
+  // when the device still holds the file that run sent and its book side was
+  // never kept; otherwise drops the marker and the kept copy.
+  void ResolveSentMarker();
+  // Keeps the received file, which the export later overwrites.
+  void KeepReceivedFile();
+  // Writes the run token into the book and the marker of the file about to
+  // be sent.
+  void MarkSentFile();
+  // Commits the run's transaction, trying again after a pause; raises the
+  // error of the last attempt when none succeeded.
+  void CommitRun();
+  // Removes the marker, then the kept copy.
+  void DropSentMarker();
 
   std::unique_ptr<TDBConnect> connect_owner_;
   TimeBounds bounds_;
+  // The kept copy and the marker in the working folder.
+  std::string kept_file_;
+  std::string marker_file_;
   // The converted price file of the current run; deleted when the run ends.
   std::string converted_price_file_;
   // Which worker start a notification belongs to: a worker left running after

@@ -92,6 +92,9 @@ TEST_F(SyncCliTest, ARunPrintsItsStatusLinesAndSendsTheNewFile) {
             WithoutCategories(HandheldFileToJson(HandheldFileFromJson(kPlainLedger))));
   EXPECT_EQ(CategoryCount(sent), kBlankBookCategories);
   EXPECT_EQ(ReadBookTables(Book()).at("synacct").size(), 2u);
+  // A run that committed leaves neither the kept copy nor the marker.
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("home/SyncData.old")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("home/SyncSent.marker")));
 
   // The book is stored: a later run finds it without --book. A closing-price
   // file goes with the ledger.

@@ -155,11 +155,20 @@ void SyncWorld::ApplyDesktop(const std::string& lines) {
 }
 
 ProgramRun SyncWorld::Sync(const std::vector<std::string>& args, bool failing_send) {
+  if (failing_send) return SyncWithLibrary(QUILLO_RAPI_SHORT_WRITES_LIBRARY, args);
   std::vector<std::string> all{"--book", book_};
   all.insert(all.end(), args.begin(), args.end());
-  if (!failing_send) return Tool("quillo-sync-cli", all);
-  ScopedEnv short_writes("QUILLO_RAPI_LIBRARY", QUILLO_RAPI_SHORT_WRITES_LIBRARY);
   return Tool("quillo-sync-cli", all);
+}
+
+ProgramRun SyncWorld::SyncWithLibrary(const std::string& library,
+                                      const std::vector<std::string>& args) {
+  ScopedEnv device_library("QUILLO_RAPI_LIBRARY", library.c_str());
+  return Sync(args);
+}
+
+std::string SyncWorld::WorkingFile(const std::string& name) const {
+  return dir_.File("home/" + name);
 }
 
 std::vector<std::string> HandheldSummary(const Json& handheld) {

@@ -48,6 +48,11 @@ class SyncWorld {
   // One sync run of quillo-sync-cli on the book with `args`. With
   // `failing_send`, the device takes the file short on the way back.
   ProgramRun Sync(const std::vector<std::string>& args, bool failing_send = false);
+  // The same run with the device library at `library`.
+  ProgramRun SyncWithLibrary(const std::string& library, const std::vector<std::string>& args);
+
+  // A file of the programs' working folder.
+  std::string WorkingFile(const std::string& name) const;
 
  private:
   ProgramRun Tool(const std::string& name, const std::vector<std::string>& args,

@@ -227,11 +227,15 @@ TEST_F(WholeRunTest, AnErrorOfAStepPassesThroughTheCleanUp) {
 // counts as sent and keeps its changes.
 TEST_F(WholeRunTest, ALedgerThatArrivesAfterTheSendBoundStillCounts) {
   PutOnDevice(kPlainLedger);
-  sync_->SetTimeBounds({std::chrono::milliseconds(300000), std::chrono::milliseconds(1000),
-                        std::chrono::milliseconds(1)});
-  on_status_ = [](const std::string& text) {
+  // The worker hands its status over to the run and waits for it; holding
+  // the hand-over past the send's bound makes the bound pass for certain
+  // while the ledger is on its way, however slowly the worker got there.
+  constexpr std::chrono::milliseconds kSendBound(2000);
+  sync_->SetTimeBounds(
+      {std::chrono::milliseconds(300000), std::chrono::milliseconds(1000), kSendBound});
+  on_status_ = [kSendBound](const std::string& text) {
     if (text == "已连接，正在发送数据...")
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(kSendBound + std::chrono::milliseconds(100));
   };
   host_.SetPairingTicks(ScriptedUiHost::PairingTicks::kAll);
   EXPECT_EQ(Run(), 0);

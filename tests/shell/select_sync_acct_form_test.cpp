@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -91,8 +92,16 @@ class SelectSyncAcctFormTest : public QObject {
     TSelectSyncAcctFm form(kAccounts, price);
     form.show();
     {
+      // The file's path typed into the dialog's name field, as a user does:
+      // a file chosen through selectFile counts only once the dialog's model
+      // has read the folder in the background, which it may not have yet.
       auto watch = WhenModal<QFileDialog>([this](QFileDialog* open) {
-        open->selectFile(QString::fromStdString(price_file_));
+        auto* name = open->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) {
+          open->reject();
+          return;
+        }
+        name->setText(QString::fromStdString(price_file_));
         static_cast<QDialog*>(open)->accept();
       });
       form.cbCopyPrice->click();

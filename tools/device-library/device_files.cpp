@@ -1,6 +1,7 @@
 #include "device_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -212,6 +213,11 @@ bool DeviceFiles::Close(std::uintptr_t handle) {
     return false;
   }
   SyncFolder(FolderOf(file.path));
+#ifdef QUILLO_RAPI_KILL_AFTER_REPLACE
+  // The test build stops the program the moment a device file was replaced,
+  // as a kill right after a send would.
+  raise(SIGKILL);
+#endif
   return true;
 }
 
