@@ -751,4 +751,8 @@ TLfQuery::TLfQuery() {
   SetConnection(CurrentConnectionValue());
 }
 
+void MustOpenSQL(TBaseQuery& query, const std::string& sql) {
+  if (!query.OpenSQL(sql)) throw EngineError("statement failed: " + sql);
+}
+
 }  // namespace quillo

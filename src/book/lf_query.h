@@ -216,6 +216,10 @@ class TBaseQuery : public TbcObject {
   std::string last_error_;
 };
 
+// OpenSQL for a statement that must run: raises EngineError naming it when
+// the engine refuses it.
+void MustOpenSQL(TBaseQuery& query, const std::string& sql);
+
 // The query the ledger uses: bound to the current connection when created.
 class TLfQuery : public TBaseQuery {
  public:

@@ -43,6 +43,11 @@ class Currency {
   std::int64_t raw_ = 0;
 };
 
+// The value without its sign.
+constexpr Currency Abs(Currency value) {
+  return value < Currency() ? -value : value;
+}
+
 // Rounds a double to 4 decimals, halves to even (the value a currency column
 // stores for it).
 double RoundToCurrency(double value);

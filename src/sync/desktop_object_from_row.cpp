@@ -15,10 +15,6 @@
 namespace quillo {
 namespace {
 
-Currency Abs(Currency value) {
-  return value < Currency() ? -value : value;
-}
-
 Currency MoneyField(TLfQuery& row, const char* column) {
   return row.FieldByName(column)->AsCurrency();
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "book/engine_error.h"
 #include "handheld/last_ids.h"
 #include "platform/format.h"
 #include "platform/ui_host.h"
@@ -54,22 +53,17 @@ bool IsSecurityKind(int kind) {
   return kind >= kStockInType && kind <= kStockInterestType;
 }
 
-// Opens `sql` on `query`; a statement the engine refuses ends the run.
-void MustOpen(TLfQuery& query, const std::string& sql) {
-  if (!query.OpenSQL(sql)) throw EngineError(query.LastError());
-}
-
 }  // namespace
 
 void TransactionReconciliation::DesktopPass() {
   // The outer set is read once; deletions made on the way do not change it.
   // In ascending ID, so that new handheld rows keep the desktop's order.
-  MustOpen(query_,
-           Format("SELECT A.*,B.PdaID,IIF(A.ID=B.DesktopID,1,0) AS Syn, (select AcctType from "
-                  "TBStdAcct where ID=A.AcctNo1) as AcctType FROM TBTransaction AS A LEFT JOIN "
-                  "SynTrans AS B ON A.ID=B.DesktopID WHERE AcctNo1 in %s and ((AcctNo2=0) or "
-                  "(AcctNo2 in %s)) and TransType in (%s) ORDER BY A.ID",
-                  {kPairedDesktopAccounts, kPairedDesktopAccounts, kReconciledTransTypes}));
+  MustOpenSQL(query_,
+              Format("SELECT A.*,B.PdaID,IIF(A.ID=B.DesktopID,1,0) AS Syn, (select AcctType from "
+                     "TBStdAcct where ID=A.AcctNo1) as AcctType FROM TBTransaction AS A LEFT JOIN "
+                     "SynTrans AS B ON A.ID=B.DesktopID WHERE AcctNo1 in %s and ((AcctNo2=0) or "
+                     "(AcctNo2 in %s)) and TransType in (%s) ORDER BY A.ID",
+                     {kPairedDesktopAccounts, kPairedDesktopAccounts, kReconciledTransTypes}));
   PassProgress progress(status_, kTransactionStep, static_cast<std::size_t>(query_.RecordCount()));
   partner_times_.Load(lookups_.Query(), "SynTransaction");
   for (; !query_.Eof(); query_.Next()) {
@@ -103,7 +97,7 @@ void TransactionReconciliation::CopyToHandheld(int desktop_id, int trans_type, i
   TStdTransaction* object = LoadDesktop(desktop_id, trans_type);
   if (object == nullptr) return;
   const std::int32_t pda_id = NextHandheldId(lookups_.Query(), LastTransId, "SynTransaction", "ID");
-  MustOpen(staging_, Format("select * from SynTransaction where ID=%d", {pda_id}));
+  MustOpenSQL(staging_, Format("select * from SynTransaction where ID=%d", {pda_id}));
   staging_.Append();
   FillStagingRow(*object, trans_type, acct_type, true);
   staging_.FieldByName("ID")->SetAsInteger(pda_id);
@@ -124,7 +118,7 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
       staged_time && *staged_time >= desktop_time) {
     return;
   }
-  MustOpen(staging_, Format("select * from SynTransaction where ID=%d", {pda_id}));
+  MustOpenSQL(staging_, Format("select * from SynTransaction where ID=%d", {pda_id}));
   if (staging_.Eof()) {
     // The handheld deleted it: the deletion wins, whenever either side changed.
     staging_.Close();
@@ -160,11 +154,11 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
 void TransactionReconciliation::HandheldPass() {
   // In ascending ID, so that same-day trades reach the desktop in the
   // handheld's order.
-  MustOpen(query_,
-           Format("SELECT A.*,B.DesktopID,IIF(A.ID=B.PdaID,1,0) AS Syn FROM SynTransaction AS A "
-                  "LEFT JOIN SynTrans AS B ON A.ID=B.PdaID WHERE Acct1 in %s and ((Acct2=0) or "
-                  "(Acct2 in %s)) ORDER BY A.ID",
-                  {kPairedHandheldAccounts, kPairedHandheldAccounts}));
+  MustOpenSQL(query_,
+              Format("SELECT A.*,B.DesktopID,IIF(A.ID=B.PdaID,1,0) AS Syn FROM SynTransaction AS A "
+                     "LEFT JOIN SynTrans AS B ON A.ID=B.PdaID WHERE Acct1 in %s and ((Acct2=0) or "
+                     "(Acct2 in %s)) ORDER BY A.ID",
+                     {kPairedHandheldAccounts, kPairedHandheldAccounts}));
   PassProgress progress(status_, kTransactionStep, static_cast<std::size_t>(query_.RecordCount()));
   partner_times_.Load(lookups_.Query(), "TBTransaction");
   for (; !query_.Eof(); query_.Next()) {

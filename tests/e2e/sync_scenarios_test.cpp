@@ -664,6 +664,93 @@ std::vector<Scenario> Scenarios() {
                   {"账户 银行卡 2 0", "2026-11-07 112 银行卡>- 1 -9/0 '对账'"},
                   {"账户 银行卡 2 1 -9", "2026-11-07 0 银行卡>- - -9 '对账'"}});
 
+  // A handheld account the desktop cannot take (its name, trimmed, is a
+  // desktop account's) stays without a desktop side: its transfer is never
+  // booked from or to no account, and its expense waits on the handheld.
+  rows.push_back({"AccountWithoutADesktopSideMovesNothing",
+                  Ledger(R"({"id":65536,"name":"餐饮"})",
+                         R"({"id":1,"name":"现金 ","type":1},{"id":2,"name":"钱包","type":1})",
+                         Tx(1, "2026-11-01", 3, 1, 2, 0, -50, 50, "放进钱包") + "," +
+                             Tx(2, "2026-11-01", 1, 1, 0, 1, -5, 0, "早饭") + "," +
+                             Tx(3, "2026-11-01", 1, 2, 0, 1, -8, 0, "午饭")),
+                  R"({"op":"add","kind":"account","name":"现金","type":1})",
+                  {{"", nullptr, kAll}},
+                  {"分类 餐饮 0", "账户 现金  1 0", "账户 钱包 1 0", "账户 现金 1 0",
+                   "2026-11-01 3 现金 >钱包 0 -50/50 '放进钱包'",
+                   "2026-11-01 1 现金 >- 餐饮 -5/0 '早饭'", "2026-11-01 1 钱包>- 餐饮 -8/0 '午饭'"},
+                  {"分类 餐饮 2", "账户 现金 1 1 0", "账户 钱包 1 1 -8",
+                   "2026-11-01 2 钱包>- 餐饮 8 '午饭'"}});
+
+  // A handheld trade of a security the desktop does not know waits on the
+  // handheld, run after run, until the desktop has the security.
+  rows.push_back(
+      {"TradeOfAnUnknownSecurityWaitsForIt",
+       Ledger("", R"({"id":1,"name":"招商证券","type":4})",
+              Tx(1, "2026-11-01", 101, 1, 1, 0, 0, -1000, "买入",
+                 R"({"secuCode":"600036","quantity":100,"price":10})")),
+       "",
+       {{"", nullptr, kAll, 0, false, {"账户 招商证券 8 1 0"}},
+        {"", nullptr, {}, 0, false, {"账户 招商证券 8 1 0"}},
+        {R"({"op":"add","kind":"security","code":"600036","name":"招商银行"})", nullptr, {}}},
+       {"账户 招商证券 4 0",
+        "2026-11-01 101 招商证券>招商证券 0 0/-1000 600036 100@10 c0 f0 '买入'"},
+       {"账户 招商证券 8 1 -900",
+        "2026-11-01 13 招商证券>招商证券 - 1000 600036 100@10 c0 f0 cost 1000 '买入'"}});
+
+  // Two desktop securities share a code: a new handheld trade takes the
+  // first of them, and a handheld edit keeps the one the trade holds.
+  rows.push_back(
+      {"SharedSecurityCode",
+       Ledger("", "", ""),
+       R"({"op":"add","kind":"account","name":"国泰证券","type":8}
+          {"op":"add","kind":"security","code":"600000","name":"浦发银行"}
+          {"op":"add","kind":"security","code":"600000","name":"浦发转债"}
+          {"op":"add","kind":"transaction","type":13,"date":"2026-11-01","account":"国泰证券","security":"浦发转债","quantity":10,"price":100,"amount":1000,"description":"买转债","updateTime":"2026-11-01T10:00:00"})",
+       {{"", nullptr, kAll},
+        {"",
+         Both(EditTx("买转债", R"({"price":101,"sum2":-1010,"updateTime":"2026-11-02T10:00:00"})"),
+              AddTx(Tx(0, "2026-11-03", 101, 1, 1, 0, 0, -900, "买入",
+                       R"({"secuCode":"600000","quantity":100,"price":9})"))),
+         {}}},
+       {"账户 国泰证券 4 0",
+        "2026-11-01 101 国泰证券>国泰证券 0 0/-1010 600000 10@101 c0 f0 '买转债'",
+        "2026-11-03 101 国泰证券>国泰证券 0 0/-900 600000 100@9 c0 f0 '买入'"},
+       {"账户 国泰证券 8 1 -1800",
+        "2026-11-01 13 国泰证券>国泰证券 - 1010 600000 10@101 c0 f0 cost 1010 '买转债'",
+        "2026-11-03 13 国泰证券>国泰证券 - 900 600000 100@9 c0 f0 cost 900 '买入'"},
+       {},
+       [](SyncWorld& world) {
+         EXPECT_EQ(world.BookRows("select T.Description, S.SecuName from TBTransaction T, "
+                                  "TBSecurities S where T.AssetID1=S.TransObjID order by T.ID"),
+                   Json::parse(R"([{"Description":"买转债","SecuName":"浦发转债"},
+                                   {"Description":"买入","SecuName":"浦发银行"}])"));
+       }});
+
+  // Desktop changes made after a run reach the handheld: an updated
+  // transfer loses its new-transfer category, texts with double quotes
+  // travel both ways, and a transaction deleted on the desktop goes.
+  rows.push_back(
+      {"DesktopChangesReachTheHandheld",
+       Ledger(R"({"id":65536,"name":"餐饮"})", R"({"id":1,"name":"现金","type":1})",
+              Tx(1, "2026-11-01", 1, 1, 0, 1, -5, 0, R"(早饭 "豆浆")")),
+       R"({"op":"add","kind":"account","name":"银行卡","type":2}
+          {"op":"add","kind":"category","name":"餐饮","type":2}
+          {"op":"add","kind":"transaction","type":2,"date":"2026-11-01","account":"银行卡","category":"餐饮","amount":30,"description":"晚饭","updateTime":"2026-11-01T10:00:00"})",
+       {{"", nullptr, kAll},
+        {R"({"op":"add","kind":"transaction","type":4,"date":"2026-11-01","account":"银行卡","toAccount":"现金","amount":100,"description":"取现","updateTime":"2026-11-01T10:00:00"})",
+         nullptr,
+         {}},
+        {R"({"op":"change","kind":"transaction","id":"@取现","amount":120,"description":"取现 \"ATM\"","updateTime":"2026-11-02T10:00:00"}
+            {"op":"delete","kind":"transaction","id":"@晚饭"})",
+         nullptr,
+         {}}},
+       {"分类 餐饮 0", "账户 现金 1 0", "账户 银行卡 2 0",
+        R"(2026-11-01 1 现金>- 餐饮 -5/0 '早饭 "豆浆"')",
+        R"(2026-11-01 3 银行卡>现金 0 -120/120 '取现 "ATM"')"},
+       {"分类 餐饮 2", "账户 银行卡 2 1 -120", "账户 现金 1 1 115",
+        R"(2026-11-01 2 现金>- 餐饮 5 '早饭 "豆浆"')",
+        R"(2026-11-01 4 银行卡>现金 - 120 '取现 "ATM"')"}});
+
   return rows;
 }
 

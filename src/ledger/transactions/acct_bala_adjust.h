@@ -30,7 +30,6 @@ class TAcctBalaAdjust : public TStdTransaction {
  protected:
   bool LoadRow(int id) override;
   bool SaveTransaction() override;
-  static Currency Abs(Currency value) { return value < Currency() ? -value : value; }
   Currency Signed(Currency value) const { return direction_ < 0 ? -value : value; }
   // The save and delete of shares moved in or out: the adjustment's own,
   // then the holding recalculation.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "book/engine_error.h"
 #include "book/lf_query.h"
 #include "ledger/transactions/balance_journal.h"
 #include "ledger/transactions/statement_text.h"
@@ -14,10 +13,6 @@ namespace {
 
 constexpr int kGainCategory = 22;
 constexpr int kLossCategory = 23;
-
-void MustOpen(TLfQuery& query, const std::string& sql) {
-  if (!query.OpenSQL(sql)) throw EngineError("statement failed: " + sql);
-}
 
 // Integer division rounding half to even.
 std::int64_t DivideHalfEven(__int128 numerator, __int128 denominator) {
@@ -79,27 +74,28 @@ Currency ShareOfHeldCost(Currency units, Currency held_quantity, Currency held_c
 void TBalanceList::HoldingRecalc(int acct_id, int trans_id, TDateTime date, int security_id) {
   const std::string day = StatementDateText(date);
   TLfQuery start;
-  MustOpen(start, Format("select Sum(Cost) as TCost,Sum(Amount) as TQuant from TBStatement where "
-                         "AcctID=%d and TransObjectID=%d and(Transdate<#%s# or(Transdate=#%s# "
-                         "and TransID<%d))",
-                         {acct_id, security_id, day, day, trans_id}));
+  MustOpenSQL(start,
+              Format("select Sum(Cost) as TCost,Sum(Amount) as TQuant from TBStatement where "
+                     "AcctID=%d and TransObjectID=%d and(Transdate<#%s# or(Transdate=#%s# "
+                     "and TransID<%d))",
+                     {acct_id, security_id, day, day, trans_id}));
   Currency held_cost = start.FieldByName("TCost")->AsCurrency();
   Currency held_quantity = start.FieldByName("TQuant")->AsCurrency();
   start.Close();
 
   TLfQuery lines;
-  MustOpen(lines, Format("select * from TBStatement where AcctID=%d and TransObjectID=%d and("
-                         "Transdate>#%s# or(Transdate=#%s# and TransID>=%d)) order By "
-                         "Transdate,TransID",
-                         {acct_id, security_id, day, day, trans_id}));
+  MustOpenSQL(lines, Format("select * from TBStatement where AcctID=%d and TransObjectID=%d and("
+                            "Transdate>#%s# or(Transdate=#%s# and TransID>=%d)) order By "
+                            "Transdate,TransID",
+                            {acct_id, security_id, day, day, trans_id}));
   // Every line of the transactions concerned, each security line before its
   // companions; this cursor only moves forward.
   TLfQuery companions;
-  MustOpen(companions,
-           Format("select * from TBStatement where TransID in (select TransID from TBStatement "
-                  "where AcctID=%d and TransObjectID=%d and(Transdate>#%s# or(Transdate=#%s# "
-                  "and TransID>=%d))) order By Transdate,TransID,ID",
-                  {acct_id, security_id, day, day, trans_id}));
+  MustOpenSQL(companions,
+              Format("select * from TBStatement where TransID in (select TransID from TBStatement "
+                     "where AcctID=%d and TransObjectID=%d and(Transdate>#%s# or(Transdate=#%s# "
+                     "and TransID>=%d))) order By Transdate,TransID,ID",
+                     {acct_id, security_id, day, day, trans_id}));
 
   LineCursor line(lines);
   LineCursor other(companions);
@@ -144,7 +140,7 @@ void TBalanceList::HoldingRecalc(int acct_id, int trans_id, TDateTime date, int 
 std::optional<HoldingPosition> StoredHoldingPosition(TLfQuery& query,
                                                      const std::string& trans_table, int id) {
   if (id <= 0) return std::nullopt;
-  MustOpen(query, Format("select * from %s where ID=%d", {trans_table, id}));
+  MustOpenSQL(query, Format("select * from %s where ID=%d", {trans_table, id}));
   std::optional<HoldingPosition> position;
   if (query.RecordCount() > 0) {
     position = HoldingPosition{static_cast<int>(query.FieldByName("AcctNo1")->AsInteger()),

@@ -45,7 +45,6 @@ class TStockTrans : public TStdTransaction {
   // Loads the cash side (cash account, amount, currency) of a trade that
   // has one.
   void LoadCashSide();
-  static Currency Abs(Currency value) { return value < Currency() ? -value : value; }
 
   Currency cost_;
   int currency_ = 0;

@@ -166,10 +166,13 @@ class GuiOnX11Test : public QObject {
     QCOMPARE(pairing_title, QString::fromUtf8("选择同步账户"));
     QCOMPARE(boxes, QStringList{QString::fromUtf8("数据同步完成！")});
     QCOMPARE(status_after_run, QString::fromUtf8("数据同步完成"));
-    // The run wrote the handheld ledger back to the device, from the book.
+    // The run wrote the handheld ledger back to the device, from the book:
+    // the handheld's own records as they were, and the book's income and
+    // expense categories added.
     QVERIFY(ReadWholeFile(DeviceLedger()).has_value());
-    QCOMPARE(WithoutCategories(HandheldFileToJson(*ReadWholeFile(DeviceLedger()))),
-             WithoutCategories(HandheldFileToJson(ledger_before)));
+    const std::string sent = HandheldFileToJson(*ReadWholeFile(DeviceLedger()));
+    QCOMPARE(WithoutCategories(sent), WithoutCategories(HandheldFileToJson(ledger_before)));
+    QCOMPARE(CategoryCount(sent), kBlankBookCategories);
     QCOMPARE(second_start_exit, 0);
     QVERIFY(raised);
   }
