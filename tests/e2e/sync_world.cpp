@@ -205,112 +205,113 @@ std::vector<std::string> ReportSummary(const Json& report) {
                     Text(c, "winner"));
   }
   return lines;
-  ProgramRun SyncWorld::SyncWithLibrary(const std::string& library,
-                                        const std::vector<std::string>& args) {
-    ScopedEnv device_library("QUILLO_RAPI_LIBRARY", library.c_str());
-    return Sync(args);
-  }
+}
 
-  std::string SyncWorld::WorkingFile(const std::string& name) const {
-    return dir_.File("home/" + name);
-  }
+ProgramRun SyncWorld::SyncWithLibrary(const std::string& library,
+                                      const std::vector<std::string>& args) {
+  ScopedEnv device_library("QUILLO_RAPI_LIBRARY", library.c_str());
+  return Sync(args);
+}
 
-  std::vector<std::string> HandheldSummary(const Json& handheld) {
-    std::vector<std::string> lines;
-    std::map<long long, std::string> category_path, account_name;
-    std::map<long long, std::string> word_name;
-    for (const Json& c : handheld["categories"]) {
-      const auto id = static_cast<std::uint32_t>(Int(c, "id"));
-      word_name[(id & 0xFFFF) != 0 ? (id & 0xFFFF) : (id >> 16)] = Text(c, "name");
-    }
-    for (const Json& c : handheld["categories"]) {
-      const auto id = static_cast<std::uint32_t>(Int(c, "id"));
-      const bool sub = (id & 0xFFFF) != 0;
-      const std::string path =
-          sub ? (word_name.count(id >> 16) ? word_name[id >> 16] : "?") + "/" + Text(c, "name")
-              : Text(c, "name");
-      category_path[sub ? (id & 0xFFFF) : (id >> 16)] = path;
-      lines.push_back("分类 " + path + " " + std::to_string(Int(c, "type")));
-    }
-    for (const Json& a : handheld["accounts"]) {
-      account_name[Int(a, "id")] = Text(a, "name");
-      lines.push_back("账户 " + Text(a, "name") + " " + std::to_string(Int(a, "type")) + " " +
-                      Num(a["balance"]));
-    }
-    auto account = [&](long long id) {
-      return id == 0                  ? std::string("-")
-             : account_name.count(id) ? account_name[id]
-                                      : "#" + std::to_string(id);
-    };
-    std::vector<Json> transactions(handheld["transactions"].begin(),
-                                   handheld["transactions"].end());
-    std::sort(transactions.begin(), transactions.end(),
-              [](const Json& a, const Json& b) { return Int(a, "id") < Int(b, "id"); });
-    for (const Json& t : transactions) {
-      const long long code = Int(t, "tType") * 100 + Int(t, "pType");
-      const long long cate = Int(t, "cate");
-      const std::string category = (code == 1 || code == 2) && category_path.count(cate)
-                                       ? category_path[cate]
-                                       : std::to_string(cate);
-      std::string line = Text(t, "tDate").substr(0, 10) + " " + std::to_string(code) + " " +
-                         account(Int(t, "acct1")) + ">" + account(Int(t, "acct2")) + " " +
-                         category + " " + Num(t["sum1"]) + "/" + Num(t["sum2"]);
-      if (Int(t, "tType") == 1 && code != 103 && code < 110) {
-        line += " " + Text(t, "secuCode") + " " + std::to_string(Int(t, "quantity")) + "@" +
-                Num(t["price"]) + " c" + Num(t["commission"]) + " f" + Num(t["fee"]);
-      }
-      lines.push_back(line + " '" + Text(t, "description") + "'");
-    }
-    return lines;
-  }
+std::string SyncWorld::WorkingFile(const std::string& name) const {
+  return dir_.File("home/" + name);
+}
 
-  std::vector<std::string> DesktopSummary(const Json& desktop) {
-    std::vector<std::string> lines;
-    std::map<long long, std::string> category_path, account_name, security_code;
-    std::map<long long, std::string> category_name;
-    for (const Json& c : desktop["categories"]) category_name[Int(c, "id")] = Text(c, "name");
-    for (const Json& c : desktop["categories"]) {
-      const long long type = Int(c, "type");
-      const long long parent = Int(c, "parent");
-      const std::string path =
-          parent > 0 ? category_name[parent] + "/" + Text(c, "name") : Text(c, "name");
-      category_path[Int(c, "id")] = path;
-      if (type == 1 || type == 2) lines.push_back("分类 " + path + " " + std::to_string(type));
-    }
-    for (const Json& a : desktop["accounts"]) {
-      account_name[Int(a, "id")] = Text(a, "name");
-      lines.push_back("账户 " + Text(a, "name") + " " + std::to_string(Int(a, "type")) + " " +
-                      std::to_string(Int(a, "currency")) + " " + Num(a["balance"]));
-    }
-    for (const Json& s : desktop["securities"]) security_code[Int(s, "id")] = Text(s, "code");
-    auto name_of = [](std::map<long long, std::string>& names, long long id) {
-      return id == 0 ? std::string("-") : names.count(id) ? names[id] : "#" + std::to_string(id);
-    };
-    for (const Json& t : desktop["transactions"]) {
-      std::string line = Text(t, "date") + " " + std::to_string(Int(t, "type")) + " " +
-                         name_of(account_name, Int(t, "account")) + ">" +
-                         name_of(account_name, Int(t, "toAccount")) + " " +
-                         name_of(category_path, Int(t, "category")) + " " + Num(t["amount"]);
-      if (Int(t, "security") != 0) {
-        // The security line's cost shows the holding's recalculation.
-        const Json& lines = t["lines"];
-        line += " " + name_of(security_code, Int(t, "security")) + " " + Num(t["quantity"]) + "@" +
-                Num(t["price"]) + " c" + Num(t["commission"]) + " f" + Num(t["fee"]) + " cost " +
-                (lines.is_array() && !lines.empty() ? Num(lines[0]["cost"]) : "-");
-      }
-      lines.push_back(line + " '" + Text(t, "description") + "'");
-    }
-    return lines;
+std::vector<std::string> HandheldSummary(const Json& handheld) {
+  std::vector<std::string> lines;
+  std::map<long long, std::string> category_path, account_name;
+  std::map<long long, std::string> word_name;
+  for (const Json& c : handheld["categories"]) {
+    const auto id = static_cast<std::uint32_t>(Int(c, "id"));
+    word_name[(id & 0xFFFF) != 0 ? (id & 0xFFFF) : (id >> 16)] = Text(c, "name");
   }
+  for (const Json& c : handheld["categories"]) {
+    const auto id = static_cast<std::uint32_t>(Int(c, "id"));
+    const bool sub = (id & 0xFFFF) != 0;
+    const std::string path =
+        sub ? (word_name.count(id >> 16) ? word_name[id >> 16] : "?") + "/" + Text(c, "name")
+            : Text(c, "name");
+    category_path[sub ? (id & 0xFFFF) : (id >> 16)] = path;
+    lines.push_back("分类 " + path + " " + std::to_string(Int(c, "type")));
+  }
+  for (const Json& a : handheld["accounts"]) {
+    account_name[Int(a, "id")] = Text(a, "name");
+    lines.push_back("账户 " + Text(a, "name") + " " + std::to_string(Int(a, "type")) + " " +
+                    Num(a["balance"]));
+  }
+  auto account = [&](long long id) {
+    return id == 0                  ? std::string("-")
+           : account_name.count(id) ? account_name[id]
+                                    : "#" + std::to_string(id);
+  };
+  std::vector<Json> transactions(handheld["transactions"].begin(), handheld["transactions"].end());
+  std::sort(transactions.begin(), transactions.end(),
+            [](const Json& a, const Json& b) { return Int(a, "id") < Int(b, "id"); });
+  for (const Json& t : transactions) {
+    const long long code = Int(t, "tType") * 100 + Int(t, "pType");
+    const long long cate = Int(t, "cate");
+    const std::string category = (code == 1 || code == 2) && category_path.count(cate)
+                                     ? category_path[cate]
+                                     : std::to_string(cate);
+    std::string line = Text(t, "tDate").substr(0, 10) + " " + std::to_string(code) + " " +
+                       account(Int(t, "acct1")) + ">" + account(Int(t, "acct2")) + " " + category +
+                       " " + Num(t["sum1"]) + "/" + Num(t["sum2"]);
+    if (Int(t, "tType") == 1 && code != 103 && code < 110) {
+      line += " " + Text(t, "secuCode") + " " + std::to_string(Int(t, "quantity")) + "@" +
+              Num(t["price"]) + " c" + Num(t["commission"]) + " f" + Num(t["fee"]);
+    }
+    lines.push_back(line + " '" + Text(t, "description") + "'");
+  }
+  return lines;
+}
 
-  Json& HandheldTransaction(Json & handheld, const std::string& description) {
-    for (Json& t : handheld["transactions"]) {
-      if (Text(t, "description") == description) return t;
-    }
-    ADD_FAILURE() << "no handheld transaction " << description;
-    static Json none;
-    none = Json::object();
-    return none;
+std::vector<std::string> DesktopSummary(const Json& desktop) {
+  std::vector<std::string> lines;
+  std::map<long long, std::string> category_path, account_name, security_code;
+  std::map<long long, std::string> category_name;
+  for (const Json& c : desktop["categories"]) category_name[Int(c, "id")] = Text(c, "name");
+  for (const Json& c : desktop["categories"]) {
+    const long long type = Int(c, "type");
+    const long long parent = Int(c, "parent");
+    const std::string path =
+        parent > 0 ? category_name[parent] + "/" + Text(c, "name") : Text(c, "name");
+    category_path[Int(c, "id")] = path;
+    if (type == 1 || type == 2) lines.push_back("分类 " + path + " " + std::to_string(type));
   }
+  for (const Json& a : desktop["accounts"]) {
+    account_name[Int(a, "id")] = Text(a, "name");
+    lines.push_back("账户 " + Text(a, "name") + " " + std::to_string(Int(a, "type")) + " " +
+                    std::to_string(Int(a, "currency")) + " " + Num(a["balance"]));
+  }
+  for (const Json& s : desktop["securities"]) security_code[Int(s, "id")] = Text(s, "code");
+  auto name_of = [](std::map<long long, std::string>& names, long long id) {
+    return id == 0 ? std::string("-") : names.count(id) ? names[id] : "#" + std::to_string(id);
+  };
+  for (const Json& t : desktop["transactions"]) {
+    std::string line = Text(t, "date") + " " + std::to_string(Int(t, "type")) + " " +
+                       name_of(account_name, Int(t, "account")) + ">" +
+                       name_of(account_name, Int(t, "toAccount")) + " " +
+                       name_of(category_path, Int(t, "category")) + " " + Num(t["amount"]);
+    if (Int(t, "security") != 0) {
+      // The security line's cost shows the holding's recalculation.
+      const Json& lines = t["lines"];
+      line += " " + name_of(security_code, Int(t, "security")) + " " + Num(t["quantity"]) + "@" +
+              Num(t["price"]) + " c" + Num(t["commission"]) + " f" + Num(t["fee"]) + " cost " +
+              (lines.is_array() && !lines.empty() ? Num(lines[0]["cost"]) : "-");
+    }
+    lines.push_back(line + " '" + Text(t, "description") + "'");
+  }
+  return lines;
+}
+
+Json& HandheldTransaction(Json& handheld, const std::string& description) {
+  for (Json& t : handheld["transactions"]) {
+    if (Text(t, "description") == description) return t;
+  }
+  ADD_FAILURE() << "no handheld transaction " << description;
+  static Json none;
+  none = Json::object();
+  return none;
+}
 
 }  // namespace quillo::test
