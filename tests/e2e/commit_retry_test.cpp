@@ -77,7 +77,10 @@ TEST_F(CommitRetryTest, ACommitThatFailsOnceIsTriedAgain) {
   EXPECT_EQ(host_.StatusTexts().back(), "数据同步完成");
   const BookTables tables = Tables();
   EXPECT_EQ(tables.at("synacct").size(), 2u);
-  EXPECT_EQ(tables.at("synsettings").size(), 1u);
+  // The stamp and the run's time are left; the run's token went.
+  ASSERT_EQ(tables.at("synsettings").size(), 2u);
+  EXPECT_EQ(tables.at("synsettings")[0][0], "1");
+  EXPECT_EQ(tables.at("synsettings")[1][0], "3");
   EXPECT_FALSE(std::filesystem::exists(WorkingFile(kSentMarkerName)));
   EXPECT_FALSE(std::filesystem::exists(WorkingFile(kKeptFileName)));
 }
@@ -135,7 +138,11 @@ TEST_F(CommitRetryTest, ARunThatCannotCommitLeavesTheOldFileForTheNextRunToPutBa
   EXPECT_EQ(device_before_import, received);
   EXPECT_EQ(ReadBytes(DeviceFile()), sent);
   EXPECT_EQ(Tables().at("synacct").size(), 2u);
-  EXPECT_EQ(Tables().at("synsettings").size(), 1u);
+  // The stamp and the run's time are left; the run's token went.
+  const auto settings = Tables().at("synsettings");
+  ASSERT_EQ(settings.size(), 2u);
+  EXPECT_EQ(settings[0][0], "1");
+  EXPECT_EQ(settings[1][0], "3");
   EXPECT_FALSE(std::filesystem::exists(WorkingFile(kSentMarkerName)));
   EXPECT_FALSE(std::filesystem::exists(WorkingFile(kKeptFileName)));
 }

@@ -53,14 +53,21 @@ Lines OutputLines(const std::string& out) {
   return lines;
 }
 
-// Everything a run with nothing to resolve prints, with `resolving` (what it
-// says about an earlier run) right after the receive.
+// The lines up to the heading of the run's report, which its entries follow.
+Lines UpToReport(const Lines& lines) {
+  const auto heading = std::find(lines.begin(), lines.end(), "详细信息：");
+  return Lines(lines.begin(), heading == lines.end() ? heading : heading + 1);
+}
+
+// Everything a run with nothing to resolve prints up to the heading of its
+// report, with `resolving` (what it says about an earlier run) right after
+// the receive.
 Lines RunOutput(const std::string& book, const Lines& resolving) {
   Lines lines = {"打开家庭理财账簿: " + book, "开始接收PDA数据", "已连接，正在接收数据..."};
   lines.insert(lines.end(), resolving.begin(), resolving.end());
-  for (const char* line :
-       {"开始同步PDA和账簿中的数据", "开始同步账户", "开始同步收支分类", "开始同步交易记录",
-        "开始发送数据到PDA", "已连接，正在发送数据...", "数据同步完成", "数据同步完成！"}) {
+  for (const char* line : {"开始同步PDA和账簿中的数据", "开始同步账户", "开始同步收支分类",
+                           "开始同步交易记录", "开始发送数据到PDA", "已连接，正在发送数据...",
+                           "数据同步完成", "数据同步完成！", "详细信息："}) {
     lines.push_back(line);
   }
   return lines;
@@ -162,7 +169,7 @@ TEST(UnfinishedRun, AKillAfterTheSendIsMendedByTheNextRun) {
     if (c.between) c.between(world);
     const test::ProgramRun next = world.Sync(kAll);
     EXPECT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(OutputLines(next.out), RunOutput(world.Book(), c.said));
+    EXPECT_EQ(UpToReport(OutputLines(next.out)), RunOutput(world.Book(), c.said));
     EXPECT_FALSE(std::filesystem::exists(world.WorkingFile(kKeptFileName)));
     EXPECT_FALSE(std::filesystem::exists(world.WorkingFile(kSentMarkerName)));
     const Ledgers after = Summaries(world);
@@ -230,12 +237,17 @@ TEST(UnfinishedRun, AMarkerThatAsksForNoRestoreIsDropped) {
 
     const test::ProgramRun next = world.Sync(kAll);
     EXPECT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(OutputLines(next.out), RunOutput(world.Book(), {}));
+    // Both ledgers were in step: the report says nothing changed.
+    Lines expected = RunOutput(world.Book(), {});
+    expected.push_back("  没有需要同步的修改");
+    EXPECT_EQ(OutputLines(next.out), expected);
     EXPECT_EQ(Summaries(world), settled);
     EXPECT_FALSE(std::filesystem::exists(world.WorkingFile(kKeptFileName)));
     EXPECT_FALSE(std::filesystem::exists(world.WorkingFile(kSentMarkerName)));
-    // The run's own token went after its commit: the stamp's row is left.
-    EXPECT_EQ(world.BookRows("select ID from SynSettings"), Json::parse(R"([{"ID": 1}])"));
+    // The run's own token went after its commit: the stamp's row and the
+    // run's time are left.
+    EXPECT_EQ(world.BookRows("select ID from SynSettings order by ID"),
+              Json::parse(R"([{"ID": 1}, {"ID": 3}])"));
   }
 }
 
