@@ -116,7 +116,8 @@ JSON
   cat "$work/run.log"
   fail "a sync with the installed programs failed"
 }
-tail -n 1 "$work/run.log" | grep -qx "数据同步完成！" || {
+# The run's last box, then the heading of its report.
+grep -x -B1 "详细信息：" "$work/run.log" | head -n 1 | grep -qx "数据同步完成！" || {
   cat "$work/run.log"
   fail "the installed programs' sync did not finish"
 }
