@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,6 +250,48 @@ TEST(UnfinishedRun, AMarkerThatAsksForNoRestoreIsDropped) {
     EXPECT_EQ(world.BookRows("select ID from SynSettings order by ID"),
               Json::parse(R"([{"ID": 1}, {"ID": 3}])"));
   }
+}
+
+// A dry run after a run that was killed after its send sends nothing: it
+// works on the kept copy locally, leaves the marker and the kept copy to the
+// next real run, and reports what that run, which puts the old file back,
+// then does.
+TEST(UnfinishedRun, ADryRunLeavesTheRestoreToTheNextRun) {
+  SyncWorld world;
+  Start(world);
+  const test::ProgramRun killed =
+      world.SyncWithLibrary(QUILLO_RAPI_KILL_AFTER_REPLACE_LIBRARY, kAll);
+  ASSERT_EQ(killed.status, -1) << killed.out << killed.err;
+  const Ledgers broken = Summaries(world);
+  const std::optional<std::string> device = ReadWholeFile(world.DeviceFile());
+  const std::optional<std::string> marker = ReadWholeFile(world.WorkingFile(kSentMarkerName));
+  const std::optional<std::string> kept = ReadWholeFile(world.WorkingFile(kKeptFileName));
+  ASSERT_TRUE(marker.has_value());
+  ASSERT_TRUE(kept.has_value());
+
+  std::vector<std::string> args = kAll;
+  args.push_back("--dry-run");
+  Json dry;
+  const test::ProgramRun dry_run = world.SyncReporting(args, dry);
+  EXPECT_EQ(dry_run.status, 0) << dry_run.out << dry_run.err;
+  const Lines said = OutputLines(dry_run.out);
+  EXPECT_NE(std::find(said.begin(), said.end(), "上次同步未完成，试运行使用PDA原来的数据"),
+            said.end())
+      << dry_run.out;
+  EXPECT_EQ(std::find(said.begin(), said.end(), "开始发送数据到PDA"), said.end()) << dry_run.out;
+  EXPECT_EQ(ReadWholeFile(world.DeviceFile()), device);
+  EXPECT_EQ(ReadWholeFile(world.WorkingFile(kSentMarkerName)), marker);
+  EXPECT_EQ(ReadWholeFile(world.WorkingFile(kKeptFileName)), kept);
+  EXPECT_EQ(Summaries(world), broken);
+
+  Json real;
+  const test::ProgramRun real_run = world.SyncReporting(kAll, real);
+  EXPECT_EQ(real_run.status, 0) << real_run.out << real_run.err;
+  const Lines real_said = OutputLines(real_run.out);
+  EXPECT_NE(std::find(real_said.begin(), real_said.end(), "已恢复PDA中原来的数据"), real_said.end())
+      << real_run.out;
+  EXPECT_EQ(real, dry);
+  EXPECT_EQ(Summaries(world), Unbroken());
 }
 
 }  // namespace
