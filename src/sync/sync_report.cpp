@@ -90,6 +90,10 @@ void SyncReport::Deleted(Side side, Kind kind, const std::string& name) {
   AddName(counts, name);
 }
 
+std::string SyncReport::TransactionName(const std::string& description, TDateTime date) {
+  return description.empty() ? FormatDateText(date) : description;
+}
+
 void SyncReport::Skip(std::int32_t handheld_id, const std::string& why) {
   skipped_.push_back({handheld_id, why});
 }

@@ -85,6 +85,10 @@ class SyncReport {
   void Changed(Side side, Kind kind, const std::string& name);
   void Deleted(Side side, Kind kind, const std::string& name);
 
+  // The name a transaction goes under: its description, or its date when it
+  // has none.
+  static std::string TransactionName(const std::string& description, TDateTime date);
+
   // The number of pairs the run dropped because the handheld ledger is
   // another one than the pairs belong to.
   void SetPairsReset(std::size_t pairs) { pairs_reset_ = pairs; }

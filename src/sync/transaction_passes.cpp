@@ -106,7 +106,7 @@ void TransactionReconciliation::CopyToHandheld(int desktop_id, int trans_type, i
   lookups_.Exec(
       Format("insert into SynTrans(PDAID,DesktopID) values(%d,%d)", {pda_id, desktop_id}));
   report_.Created(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
-                  object->Description);
+                  SyncReport::TransactionName(object->Description, object->TDate));
 }
 
 void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans_type,
@@ -125,7 +125,8 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
     TStdTransaction* object = LoadDesktop(desktop_id, trans_type);
     if (object != nullptr && object->Delete()) {
       report_.Deleted(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions,
-                      query_.FieldByName("Description")->AsString());
+                      SyncReport::TransactionName(query_.FieldByName("Description")->AsString(),
+                                                  query_.FieldByName("TDate")->AsDateTime()));
     }
     return;
   }
@@ -145,7 +146,7 @@ void TransactionReconciliation::ReconcilePairedDesktop(int desktop_id, int trans
       staging_.Post();
       partner_times_.Set(pda_id, UpdateTimeSeconds(*staging_.FieldByName("UpdateTime")));
       report_.Changed(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
-                      object->Description);
+                      SyncReport::TransactionName(object->Description, object->TDate));
     }
   }
   staging_.Close();
@@ -189,7 +190,7 @@ void TransactionReconciliation::CopyToDesktop(int kind) {
     lookups_.Exec(Format("insert into SynTrans(PDAID,DesktopID) values(%d,%d)",
                          {IntField(query_, "ID"), object.ID}));
     report_.Created(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions,
-                    object.Description);
+                    SyncReport::TransactionName(object.Description, object.TDate));
   } else {
     Skip(SkipReason(kind));
   }
@@ -214,7 +215,8 @@ void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
     // The desktop deleted it: the handheld loses it with the new file.
     lookups_.Exec(Format("delete * from SynTransaction where ID=%d", {IntField(query_, "ID")}));
     report_.Deleted(SyncReport::Side::kHandheld, SyncReport::Kind::kTransactions,
-                    query_.FieldByName("Description")->AsString());
+                    SyncReport::TransactionName(query_.FieldByName("Description")->AsString(),
+                                                query_.FieldByName("TDate")->AsDateTime()));
     return;
   }
   if (kind < 0 || desktop_time >= UpdateTimeSeconds(*query_.FieldByName("UpdateTime"))) return;
@@ -241,7 +243,8 @@ void TransactionReconciliation::ReconcilePairedHandheld(int kind) {
     report_.RecordConflict(desktop, HandheldVersion(query_), SyncReport::Side::kHandheld);
   }
   partner_times_.Set(desktop_id, UpdateTimeSeconds(object.UpdateTime));
-  report_.Changed(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions, object.Description);
+  report_.Changed(SyncReport::Side::kDesktop, SyncReport::Kind::kTransactions,
+                  SyncReport::TransactionName(object.Description, object.TDate));
 }
 
 }  // namespace quillo

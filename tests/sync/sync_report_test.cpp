@@ -77,6 +77,11 @@ TEST(SyncReport, EverythingRecordedInJsonAndLines) {
             }));
 }
 
+TEST(SyncReport, ATransactionWithoutDescriptionGoesUnderItsDate) {
+  EXPECT_EQ(SyncReport::TransactionName("午饭", At(1, 12, 0)), "午饭");
+  EXPECT_EQ(SyncReport::TransactionName("", At(1, 12, 0)), "2026-11-01");
+}
+
 TEST(SyncReport, NamesStopAtFiftyCountsGoOn) {
   SyncReport report;
   for (int i = 1; i <= 60; ++i) {
