@@ -103,10 +103,14 @@ class Household {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "home");
     fs::create_directories(dir_ / "run");
+    fs::create_directories(dir_ / "tmp");
     fs::create_directories(dir_ / "device" / "My Documents");
     SetEnv("QUILLO_REGISTRY", Path("registry"));
     SetEnv("QUILLO_HOME", Path("home"));
     SetEnv("XDG_RUNTIME_DIR", Path("run"));
+    // Compaction at open works through a file of a fixed name in the
+    // temporary folder, which no other program may share.
+    SetEnv("TMPDIR", Path("tmp"));
     SetEnv("QUILLO_DEVICE_ROOT", Path("device"));
     SetEnv("QUILLO_RAPI_LIBRARY", std::string(QUILLO_BIN_DIR) + "/libquillo-rapi.so");
     book_ = InstallDesktop(Path("install")).default_book;
