@@ -99,7 +99,10 @@ void TracePhases(TSynchronize& sync) {
 class Household {
  public:
   Household() {
-    dir_ = fs::temp_directory_path() / ("quillo-sync-bench-" + std::to_string(::getpid()));
+    // The temporary folder the process started with: each household points
+    // TMPDIR at a folder of its own, which goes with it.
+    static const fs::path base = fs::temp_directory_path();
+    dir_ = base / ("quillo-sync-bench-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "home");
     fs::create_directories(dir_ / "run");
