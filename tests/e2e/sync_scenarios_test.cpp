@@ -664,6 +664,21 @@ std::vector<Scenario> Scenarios() {
                   {"账户 银行卡 2 0", "2026-11-07 112 银行卡>- 1 -9/0 '对账'"},
                   {"账户 银行卡 2 1 -9", "2026-11-07 0 银行卡>- - -9 '对账'"}});
 
+  // The handheld's three balance-adjustment codes all come to the desktop as
+  // its one balance adjustment, each with its own direction; the handheld
+  // keeps its codes.
+  rows.push_back({"EveryAdjustmentCodeBecomesAnAdjustment",
+                  Ledger("", R"({"id":1,"name":"现金","type":1})",
+                         Tx(1, "2026-11-01", 110, 1, 0, 0, 20, 0, "盘盈") + "," +
+                             Tx(2, "2026-11-02", 111, 1, 0, 0, -5, 0, "盘亏") + "," +
+                             Tx(3, "2026-11-03", 112, 1, 0, 0, 3, 0, "调整")),
+                  "",
+                  {{"", nullptr, kAll}},
+                  {"账户 现金 1 0", "2026-11-01 110 现金>- 0 20/0 '盘盈'",
+                   "2026-11-02 111 现金>- 0 -5/0 '盘亏'", "2026-11-03 112 现金>- 0 3/0 '调整'"},
+                  {"账户 现金 1 1 18", "2026-11-01 0 现金>- - 20 '盘盈'",
+                   "2026-11-02 0 现金>- - -5 '盘亏'", "2026-11-03 0 现金>- - 3 '调整'"}});
+
   // A handheld account the desktop cannot take (its name, trimmed, is a
   // desktop account's) stays without a desktop side: its transfer is never
   // booked from or to no account, and its expense waits on the handheld.
