@@ -49,7 +49,7 @@ SyncReport SampleReport() {
   report.Created(Side::kHandheld, Kind::kAccounts, "银行卡");
   report.Created(Side::kHandheld, Kind::kTransactions, "午饭");
   report.Changed(Side::kHandheld, Kind::kTransactions, "晚饭");
-  report.Skip(16, "没有对应的收支分类");
+  report.Skip(16, SyncReport::kNoCategoryPair);
   report.RecordConflict({46328, 35, "晚饭"}, {46328, -45, "晚饭"}, Side::kDesktop);
   return report;
 }

@@ -1,8 +1,7 @@
-#include <cstdlib>
-
 #include "platform/format.h"
 #include "platform/text_helpers.h"
 #include "sync/account_reconciliation.h"
+#include "sync/query_fields.h"
 
 namespace quillo {
 namespace {
@@ -67,12 +66,10 @@ int AccountReconciliation::InstitutionIdOf(const std::string& handheld_name) {
   const std::string quoted = DoubleQuotes(name);
   if (work_.HasRows(Format("select ID from TBPerson where Name=\"%s\"", {quoted}))) {
     // Borne by a person of another type only: no institution.
-    return std::atoi(
-        work_
-            .LookupString(Format("select ID from TBPerson where Name=\"%s\" and Type=%d",
-                                 {quoted, kInstitutionType}),
-                          "ID")
-            .c_str());
+    return LookupInt(
+        work_,
+        Format("select ID from TBPerson where Name=\"%s\" and Type=%d", {quoted, kInstitutionType}),
+        "ID");
   }
   institution_.Clear();
   institution_.Name = name;

@@ -1,7 +1,6 @@
 #include "sync/category_reconciliation.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "handheld/last_ids.h"
 #include "platform/format.h"
@@ -25,10 +24,6 @@ int HandheldParentWord(int category_id) {
 
 CategoryReconciliation::CategoryReconciliation(TLfQuery& query, SyncReport& report)
     : query_(query), report_(report) {}
-
-int CategoryReconciliation::LookupInt(const std::string& sql, const std::string& field) {
-  return std::atoi(work_.LookupString(sql, field).c_str());
-}
 
 void CategoryReconciliation::RecordPair(int word_id, int desktop_id) {
   work_.ExecSQL(
@@ -93,7 +88,8 @@ void CategoryReconciliation::DesktopPass() {
     const std::string name = query_.FieldByName("CName")->AsString();
     const int parent_word =
         parent > 0
-            ? LookupInt(Format("select PDAID from SynCate where DesktopID=%d", {parent}), "PDAID")
+            ? LookupInt(work_, Format("select PDAID from SynCate where DesktopID=%d", {parent}),
+                        "PDAID")
             : 0;
     if (const int word = MatchHandheld(name, parent_word); word != 0) {
       RecordPair(word, id);
@@ -127,7 +123,8 @@ void CategoryReconciliation::HandheldPass() {
     const std::string name = query_.FieldByName("Name")->AsString();
     const int parent =
         parent_word != 0
-            ? LookupInt(Format("select DesktopID from SynCate where PDAID=%d", {parent_word}),
+            ? LookupInt(work_,
+                        Format("select DesktopID from SynCate where PDAID=%d", {parent_word}),
                         "DesktopID")
             : 0;
     if (const int id = MatchDesktop(name, parent); id != 0) {

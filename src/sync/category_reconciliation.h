@@ -30,7 +30,6 @@ class CategoryReconciliation {
   // An unpaired desktop income or expense category named `name`, preferring
   // one under `parent_id` (0: top level); 0 when none.
   int MatchDesktop(const std::string& name, int parent_id);
-  int LookupInt(const std::string& sql, const std::string& field);
   void RecordPair(int word_id, int desktop_id);
 
   TLfQuery& query_;

@@ -1,16 +1,16 @@
 #include "sync/section_limits.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/format.h"
+#include "sync/query_fields.h"
 #include "sync/sync_error.h"
 
 namespace quillo {
 namespace {
 
 int Count(TLfQuery& query, const std::string& sql) {
-  return std::atoi(query.LookupString(sql, "N").c_str());
+  return LookupInt(query, sql, "N");
 }
 
 struct SectionBound {

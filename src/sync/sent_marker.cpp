@@ -7,13 +7,13 @@
 #include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/sha256.h"
+#include "sync/sync_settings.h"
 
 namespace quillo {
 namespace {
 
 constexpr std::size_t kHashDigits = 64;
 constexpr std::size_t kTokenDigits = 16;
-constexpr int kTokenRow = 2;
 
 bool IsHex(const std::string& text, std::size_t digits) {
   return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
@@ -63,23 +63,15 @@ bool WriteSentMarker(const std::string& path, const SentMarker& marker) {
 }
 
 std::string ReadSentToken(TLfQuery& query) {
-  std::string token;
-  if (query.OpenSQL(Format("select Content from SynSettings where ID=%d", {kTokenRow})) &&
-      !query.Eof()) {
-    token = query.FieldByName("Content")->AsString();
-  }
-  query.Close();
-  return token;
+  return ReadSyncSetting(query, kSentTokenRow).value_or(std::string());
 }
 
 bool WriteSentToken(TLfQuery& query, const std::string& token) {
-  DeleteSentToken(query);
-  return query.ExecSQL(
-      Format("insert into SynSettings(ID,Content) values(%d,'%s')", {kTokenRow, token}));
+  return WriteSyncSetting(query, kSentTokenRow, "'" + token + "'");
 }
 
 void DeleteSentToken(TLfQuery& query) {
-  query.ExecSQL(Format("delete * from SynSettings where ID=%d", {kTokenRow}));
+  DeleteSyncSetting(query, kSentTokenRow);
 }
 
 }  // namespace quillo

@@ -33,8 +33,8 @@ std::optional<SentMarker> ReadSentMarker(const std::string& path);
 // Writes the marker file whole (atomically); false when that failed.
 bool WriteSentMarker(const std::string& path, const SentMarker& marker);
 
-// The run token kept in the book (SynSettings row 2; row 1 is the sync
-// stamp): empty when there is none.
+// The run token kept in the book (SynSettings, kSentTokenRow): empty when
+// there is none.
 std::string ReadSentToken(TLfQuery& query);
 // Stores `token` as the book's run token; false when a statement failed.
 bool WriteSentToken(TLfQuery& query, const std::string& token);

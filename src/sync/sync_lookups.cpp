@@ -1,10 +1,9 @@
 #include "sync/sync_lookups.h"
 
-#include <cstdlib>
-
 #include "ledger/master/securities_obj.h"
 #include "platform/format.h"
 #include "platform/text_helpers.h"
+#include "sync/query_fields.h"
 #include "sync/staging_text.h"
 
 namespace quillo {
@@ -13,26 +12,25 @@ SyncLookups::SyncLookups() : security_(std::make_unique<TSecuritiesObj>()) {}
 
 SyncLookups::~SyncLookups() = default;
 
-int SyncLookups::LookupInt(const std::string& sql, const std::string& field) {
-  return std::atoi(query_.LookupString(sql, field).c_str());
-}
-
 int SyncLookups::HandheldAccountOf(int desktop_acct) {
-  return LookupInt(Format("select PDAID from SynAcct where DesktopID=%d and PDAID<>0 and PDAID in "
+  return LookupInt(query_,
+                   Format("select PDAID from SynAcct where DesktopID=%d and PDAID<>0 and PDAID in "
                           "(select ID from SynAccount)",
                           {desktop_acct}),
                    "PDAID");
 }
 
 int SyncLookups::DesktopAccountOf(int handheld_acct) {
-  return LookupInt(Format("select DesktopID from SynAcct where PDAID=%d and DesktopID<>0 and "
+  return LookupInt(query_,
+                   Format("select DesktopID from SynAcct where PDAID=%d and DesktopID<>0 and "
                           "DesktopID in (select ID from TBStdAcct)",
                           {handheld_acct}),
                    "DesktopID");
 }
 
 int SyncLookups::HandheldCategoryOf(int desktop_category) {
-  return LookupInt(Format("select PDAID from SynCate where DesktopID=%d and PDAID<>0 and PDAID in "
+  return LookupInt(query_,
+                   Format("select PDAID from SynCate where DesktopID=%d and PDAID<>0 and PDAID in "
                           "(select IDw from SynCategory)",
                           {desktop_category}),
                    "PDAID");
@@ -54,12 +52,12 @@ SyncLookups::DesktopCategory SyncLookups::DesktopCategoryOf(int handheld_categor
 }
 
 int SyncLookups::CurrencyOfAccount(int desktop_acct) {
-  return LookupInt(Format("select CurrType from TBStdAcct where ID=%d", {desktop_acct}),
+  return LookupInt(query_, Format("select CurrType from TBStdAcct where ID=%d", {desktop_acct}),
                    "CurrType");
 }
 
 int SyncLookups::AcctTypeOf(int desktop_acct) {
-  return LookupInt(Format("select AcctType from TBStdAcct where ID=%d", {desktop_acct}),
+  return LookupInt(query_, Format("select AcctType from TBStdAcct where ID=%d", {desktop_acct}),
                    "AcctType");
 }
 
@@ -78,6 +76,7 @@ std::string SyncLookups::DesktopSecurityCode(const std::string& code) {
 
 int SyncLookups::SecurityIdOfCode(const std::string& code) {
   return LookupInt(
+      query_,
       Format("select TransObjID from TBSecurities where SecuCode=\"%s\" order by TransObjID",
              {DoubleQuotes(DesktopSecurityCode(code))}),
       "TransObjID");

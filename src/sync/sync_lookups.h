@@ -48,8 +48,6 @@ class SyncLookups {
   TLfQuery& Query() { return query_; }
 
  private:
-  int LookupInt(const std::string& sql, const std::string& field);
-
   TLfQuery query_;
   std::unique_ptr<TSecuritiesObj> security_;
 };

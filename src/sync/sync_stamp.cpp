@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "handheld/handheld_layout.h"
 #include "platform/format.h"
+#include "sync/query_fields.h"
+#include "sync/sync_settings.h"
 
 namespace quillo {
 namespace {
@@ -28,41 +29,24 @@ double StampFromText(const std::string& text) {
   return value;
 }
 
-constexpr int kStampRow = 1;
-// Row 2 holds the token of a run between its send and its commit.
-constexpr int kLastRunRow = 3;
-
-// The Content text of row `id`; nothing when there is no such row.
-std::optional<std::string> ReadSetting(TLfQuery& query, int id) {
-  std::optional<std::string> content;
-  if (query.OpenSQL(Format("select * from SynSettings where ID=%d", {id})) && !query.Eof()) {
-    content = query.FieldByName("Content")->AsString();
-  }
-  query.Close();
-  return content;
-}
-
-void WriteSetting(TLfQuery& query, int id, double value) {
-  if (ReadSetting(query, id)) {
-    query.ExecSQL(Format("update SynSettings set Content=%g where ID=%d", {value, id}));
-  } else {
-    query.ExecSQL(Format("insert into SynSettings(ID,Content) values(%d,%g)", {id, value}));
-  }
+// A value as a statement writes it: 15 significant digits, a period.
+std::string NumberLiteral(double value) {
+  return Format("%g", {value});
 }
 
 }  // namespace
 
 double ReadSyncStamp(TLfQuery& query) {
-  const std::optional<std::string> content = ReadSetting(query, kStampRow);
+  const std::optional<std::string> content = ReadSyncSetting(query, kSyncStampRow);
   return content ? StampFromText(*content) : -1;
 }
 
 void WriteSyncStamp(TLfQuery& query, double stamp) {
-  WriteSetting(query, kStampRow, stamp);
+  WriteSyncSetting(query, kSyncStampRow, NumberLiteral(stamp));
 }
 
 std::optional<TDateTime> ReadLastRunTime(TLfQuery& query) {
-  const std::optional<std::string> content = ReadSetting(query, kLastRunRow);
+  const std::optional<std::string> content = ReadSyncSetting(query, kLastRunRow);
   if (!content) return std::nullopt;
   const double time = StampFromText(*content);
   if (time == 0) return std::nullopt;
@@ -70,7 +54,7 @@ std::optional<TDateTime> ReadLastRunTime(TLfQuery& query) {
 }
 
 void WriteLastRunTime(TLfQuery& query, TDateTime time) {
-  WriteSetting(query, kLastRunRow, time);
+  WriteSyncSetting(query, kLastRunRow, NumberLiteral(time));
 }
 
 bool SameSyncStamp(double a, double b) {
@@ -86,8 +70,8 @@ bool ResetMappingsOnStampChange(TLfQuery& query, std::uint32_t file_version,
   if (dropped_pairs != nullptr) {
     *dropped_pairs = 0;
     for (const char* table : {"SynCate", "SynAcct", "SynTrans"}) {
-      *dropped_pairs += static_cast<std::size_t>(std::atoll(
-          query.LookupString(Format("select count(*) as N from %s", {table}), "N").c_str()));
+      *dropped_pairs += static_cast<std::size_t>(
+          LookupInt(query, Format("select count(*) as N from %s", {table}), "N"));
     }
   }
   query.ExecSQL("delete * from SynCate");

@@ -65,6 +65,13 @@ std::optional<std::string> HandheldFileHash(const std::string& path) {
   return Sha256Hex(*bytes);
 }
 
+// Copies the handheld file `from` whole over `to` (replaced atomically);
+// false when it cannot be read or written.
+bool CopyHandheldFile(const std::string& from, const std::string& to) {
+  const std::optional<std::string> bytes = ReadWholeFile(from, kMaxHandheldFileSize);
+  return bytes && WriteFileAtomically(to, *bytes);
+}
+
 // A failure of the run: the message to show (none when the step showed its
 // own text already).
 struct RunFailure {
@@ -257,10 +264,7 @@ void TSynchronize::ResolveSentMarker() {
     // A dry run sends nothing: it works on the old file as the device will
     // hold it once the next real run has put it back, and leaves the marker
     // and the kept copy to that run.
-    const std::optional<std::string> kept = ReadWholeFile(kept_file_, kMaxHandheldFileSize);
-    if (!kept || !WriteFileAtomically(FTempFileName, *kept)) {
-      Fail("同步失败：无法读取PDA原来的数据！");
-    }
+    if (!CopyHandheldFile(kept_file_, FTempFileName)) Fail("同步失败：无法读取PDA原来的数据！");
     DoStatus("上次同步未完成，试运行使用PDA原来的数据");
     return;
   }
@@ -277,8 +281,7 @@ void TSynchronize::ResolveSentMarker() {
 }
 
 void TSynchronize::KeepReceivedFile() {
-  const std::optional<std::string> received = ReadWholeFile(FTempFileName, kMaxHandheldFileSize);
-  if (!received || !WriteFileAtomically(kept_file_, *received)) Fail(kMarkFailed);
+  if (!CopyHandheldFile(FTempFileName, kept_file_)) Fail(kMarkFailed);
 }
 
 void TSynchronize::MarkSentFile() {

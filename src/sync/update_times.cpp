@@ -1,13 +1,12 @@
 #include "sync/update_times.h"
 
-#include "book/engine_error.h"
 #include "sync/update_time_rule.h"
 
 namespace quillo {
 
 void UpdateTimes::Load(TLfQuery& query, const std::string& table) {
   seconds_.clear();
-  if (!query.OpenSQL("select ID,UpdateTime from " + table)) throw EngineError(query.LastError());
+  MustOpenSQL(query, "select ID,UpdateTime from " + table);
   seconds_.reserve(static_cast<std::size_t>(query.RecordCount()));
   for (; !query.Eof(); query.Next()) {
     seconds_[static_cast<int>(query.Fields(0)->AsInteger())] = UpdateTimeSeconds(*query.Fields(1));

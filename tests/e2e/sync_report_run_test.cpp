@@ -18,10 +18,9 @@ namespace {
 
 using test::HandheldTransaction;
 using test::Json;
+using test::kAll;
 using test::SyncWorld;
 using Lines = std::vector<std::string>;
-
-const std::vector<std::string> kAll = {"--accounts", "all"};
 
 // A handheld that had three meals in cash, and a desktop that had lunch on
 // its bank card and keeps a category of its own.

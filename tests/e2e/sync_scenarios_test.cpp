@@ -20,6 +20,7 @@ namespace {
 
 using test::HandheldTransaction;
 using test::Json;
+using test::kAll;
 using test::SyncWorld;
 using Lines = std::vector<std::string>;
 
@@ -174,8 +175,6 @@ struct Scenario {
   std::vector<std::string> settle_args;   // the options of a run that must change nothing
   std::function<void(SyncWorld&)> check;  // what the summaries do not show
 };
-
-const std::vector<std::string> kAll = {"--accounts", "all"};
 
 // The desktop objects most scenarios share.
 const std::string kFood = R"({"op":"add","kind":"category","name":"餐饮","type":2})";

@@ -12,6 +12,9 @@ namespace quillo::test {
 
 using Json = nlohmann::ordered_json;
 
+// The quillo-sync-cli arguments that tick every account of the pairing list.
+inline const std::vector<std::string> kAll = {"--accounts", "all"};
+
 // A household's two ledgers on disk, driven only through the programs a user
 // and the handheld stand-in run: a `quillo-book install` installation whose
 // book has no income or expense categories (so that every category a test

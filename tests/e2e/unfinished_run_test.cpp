@@ -25,10 +25,9 @@ namespace quillo {
 namespace {
 
 using test::Json;
+using test::kAll;
 using test::SyncWorld;
 using Lines = std::vector<std::string>;
-
-const std::vector<std::string> kAll = {"--accounts", "all"};
 
 // A handheld that had breakfast in cash, a desktop that had lunch on its bank
 // card: a first run sends the lunch to the handheld and takes the breakfast

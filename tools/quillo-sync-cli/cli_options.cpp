@@ -39,6 +39,12 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
       out = args[++i];
       return true;
     };
+    auto path = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (!out.empty()) return true;
+      error = name + " needs a path";
+      return false;
+    };
     auto flag = [&] {
       if (!inline_value) return true;
       error = name + " takes no value";
@@ -50,11 +56,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
       if (!flag()) return false;
       options.help = true;
     } else if (name == "--book") {
-      if (!value(text)) return false;
-      if (text.empty()) {
-        error = "--book needs a path";
-        return false;
-      }
+      if (!path(text)) return false;
       options.book = text;
     } else if (name == "--password") {
       if (!value(text)) return false;
@@ -96,11 +98,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
       if (!flag()) return false;
       options.dry_run = true;
     } else if (name == "--report") {
-      if (!value(text)) return false;
-      if (text.empty()) {
-        error = "--report needs a path";
-        return false;
-      }
+      if (!path(text)) return false;
       options.report_file = text;
     } else {
       error = "unknown argument '" + args[i] + "'";
